@@ -1,0 +1,214 @@
+#include "core/base/TextCodec.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "core/base/Error.h"
+
+namespace quorvex {
+namespace {
+
+enum class Kind { Utf8, Utf8Sig, Iconv };
+
+struct Codec {
+    Kind kind;
+    std::string iconv_name;
+};
+
+std::string loose_name(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '_' || c == ' ') c = '-';
+        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return out;
+}
+
+Codec codec_for(std::string_view name) {
+    const std::string n = loose_name(name);
+    if (n == "utf-8" || n == "utf8" || n == "u8" || n == "utf") return {Kind::Utf8, {}};
+    if (n == "utf-8-sig" || n == "utf8-sig") return {Kind::Utf8Sig, {}};
+    if (n == "cp932" || n == "ms932" || n == "mskanji" || n == "ms-kanji" || n == "windows-31j" ||
+        n == "shift-jis" || n == "shiftjis" || n == "sjis" || n == "s-jis" || n == "csshiftjis")
+        return {Kind::Iconv, "CP932"};
+    if (n == "euc-jp" || n == "eucjp" || n == "ujis" || n == "u-jis") return {Kind::Iconv, "EUC-JP"};
+    if (n == "latin-1" || n == "latin1" || n == "l1" || n == "iso-8859-1" || n == "iso8859-1")
+        return {Kind::Iconv, "ISO-8859-1"};
+    if (n == "ascii" || n == "us-ascii") return {Kind::Iconv, "ASCII"};
+    if (n.empty() || n.find('/') != std::string::npos)  // no iconv suffix tricks such as //IGNORE
+        throw Error("unknown encoding: " + std::string(name));
+    // iconv knows most other names in upper case with hyphens (cp1252 -> CP1252, ...).
+    std::string upper = n;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return {Kind::Iconv, upper};
+}
+
+struct IconvHandle {
+    iconv_t cd;
+    IconvHandle(const std::string& to, const std::string& from, std::string_view shown_name)
+        : cd(iconv_open(to.c_str(), from.c_str())) {
+        if (cd == reinterpret_cast<iconv_t>(-1)) throw Error("unknown encoding: " + std::string(shown_name));
+    }
+    ~IconvHandle() { iconv_close(cd); }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+};
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when the byte there starts none.
+std::size_t utf8_sequence_length(const std::string& s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    const std::size_t n = s.size() - i;
+    if (c < 0x80) return 1;
+    const auto cont = [&](std::size_t k) { return (b(k) & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return n >= 2 && cont(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (n < 3 || !cont(i + 1) || !cont(i + 2)) return 0;
+        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
+        if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogates
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (n < 4 || !cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
+        if (c == 0xF0 && b(i + 1) < 0x90) return 0;
+        if (c == 0xF4 && b(i + 1) >= 0x90) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// Drops every byte that does not begin a valid sequence, compacting in place.
+void drop_invalid_utf8(std::string& s) {
+    std::size_t w = 0, r = 0;
+    while (r < s.size()) {
+        if (static_cast<unsigned char>(s[r]) < 0x80) {
+            s[w++] = s[r++];
+            continue;
+        }
+        const std::size_t len = utf8_sequence_length(s, r);
+        if (len == 0) {
+            ++r;
+            continue;
+        }
+        for (std::size_t k = 0; k < len; ++k) s[w++] = s[r++];
+    }
+    s.resize(w);
+}
+
+std::string iconv_decode(const std::string& bytes, const Codec& codec, std::string_view shown) {
+    IconvHandle h("UTF-8", codec.iconv_name, shown);
+    std::string out;
+    out.resize(bytes.size() * 3 / 2 + 16);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    std::size_t used = 0;
+    while (in_left > 0) {
+        char* dst = out.data() + used;
+        std::size_t dst_left = out.size() - used;
+        const std::size_t rc = iconv(h.cd, &in, &in_left, &dst, &dst_left);
+        used = out.size() - dst_left;
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else if (errno == EILSEQ) {
+            ++in;  // undecodable byte: drop it and go on
+            --in_left;
+            iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
+        } else {  // EINVAL: an incomplete sequence at the end is dropped
+            break;
+        }
+    }
+    out.resize(used);
+    return out;
+}
+
+}  // namespace
+
+std::string decode_text(std::string bytes, std::string_view encoding) {
+    const Codec codec = codec_for(encoding);
+    switch (codec.kind) {
+        case Kind::Utf8:
+            drop_invalid_utf8(bytes);
+            return bytes;
+        case Kind::Utf8Sig:
+            drop_invalid_utf8(bytes);
+            if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+            return bytes;
+        case Kind::Iconv: {
+            std::string out = iconv_decode(bytes, codec, encoding);
+            drop_invalid_utf8(out);
+            return out;
+        }
+    }
+    return bytes;
+}
+
+std::string encode_text(std::string_view utf8, std::string_view encoding) {
+    const Codec codec = codec_for(encoding);
+    if (codec.kind == Kind::Utf8) return std::string(utf8);
+    if (codec.kind == Kind::Utf8Sig) return "\xEF\xBB\xBF" + std::string(utf8);
+    IconvHandle h(codec.iconv_name, "UTF-8", encoding);
+    std::string out(utf8.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t in_left = utf8.size();
+    std::size_t used = 0;
+    while (in_left > 0) {
+        char* dst = out.data() + used;
+        std::size_t dst_left = out.size() - used;
+        const std::size_t rc = iconv(h.cd, &in, &in_left, &dst, &dst_left);
+        used = out.size() - dst_left;
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        throw Error("'" + std::string(encoding) + "' codec can't encode the text at position " +
+                    std::to_string(utf8.size() - in_left));
+    }
+    out.resize(used);
+    return out;
+}
+
+void normalize_newlines(std::string& text) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < text.size(); ++r) {
+        if (text[r] == '\r') {
+            text[w++] = '\n';
+            if (r + 1 < text.size() && text[r + 1] == '\n') ++r;
+        } else {
+            text[w++] = text[r];
+        }
+    }
+    text.resize(w);
+}
+
+std::string read_file_bytes(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw Error("[Errno 21] Is a directory: '" + path + "'");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("[Errno " + std::to_string(errno) + "] " + std::strerror(errno) + ": '" + path + "'");
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    std::string bytes;
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+    }
+    if (in.bad() || (size > 0 && !in)) throw Error("[Errno 5] Input/output error: '" + path + "'");
+    if (size < 0) {  // not seekable (a pipe): read it as a stream
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return bytes;
+}
+
+}  // namespace quorvex

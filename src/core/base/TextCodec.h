@@ -1,0 +1,26 @@
+#pragma once
+// Text encodings of data and output files. Everything inside the program is UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+// Decodes bytes in the named encoding to UTF-8, silently dropping undecodable bytes.
+// Names are matched loosely ("UTF8", "Shift_JIS", "euc_jp", ...); "utf-8-sig" also removes
+// a leading byte-order mark; Shift_JIS uses the Windows code page 932 table, as files
+// written on Japanese Windows need. Any other name the C library's iconv knows is used
+// as it is. Throws Error("unknown encoding: NAME") for a name nothing knows.
+std::string decode_text(std::string bytes, std::string_view encoding);
+
+// Encodes UTF-8 text in the named encoding ("utf-8-sig" writes a byte-order mark). Throws
+// Error for an unknown name or a character the encoding cannot represent.
+std::string encode_text(std::string_view utf8, std::string_view encoding);
+
+// Turns CR LF and lone CR into LF, as reading a file in text mode does.
+void normalize_newlines(std::string& text);
+
+// Reads a whole file as bytes; throws Error with the system's reason on failure.
+std::string read_file_bytes(const std::string& path);
+
+}  // namespace quorvex

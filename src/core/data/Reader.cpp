@@ -1,0 +1,161 @@
+#include "core/data/Reader.h"
+
+#include <algorithm>
+
+#include "core/base/Csv.h"
+#include "core/base/Error.h"
+#include "core/base/TextCodec.h"
+#include "core/base/Unicode.h"
+
+namespace quorvex {
+namespace {
+
+bool is_blank(std::string_view cell) { return unicode::trim(cell).empty(); }
+
+// Up to the first ten lines of the text, each with its "\n" if it has one.
+std::vector<std::string> sample_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size() && lines.size() < 10) {
+        const auto nl = text.find('\n', pos);
+        const auto end = nl == std::string_view::npos ? text.size() : nl + 1;
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return lines;
+}
+
+std::string separator_for(const std::string& choice, std::string_view text) {
+    if (choice == "auto") return detect_delimiter(sample_lines(text));
+    if (choice.starts_with("comma")) return ",";
+    if (choice.starts_with("tab")) return "\t";
+    return std::string(kWhitespaceSeparator);
+}
+
+void read_whitespace_rows(std::string_view text, CellTable& table) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto nl = text.find('\n', pos);
+        const auto end = nl == std::string_view::npos ? text.size() : nl;
+        const std::string_view line = unicode::trim(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line.front() == '#') continue;
+        table.begin_row();
+        for (auto cell : unicode::split_whitespace(line)) table.append_cell(cell);
+    }
+}
+
+void read_delimited_rows(std::string_view text, char delimiter, CellTable& table) {
+    CsvReader reader(text, delimiter);
+    CsvRecord record;
+    while (reader.next(record)) {
+        if (record.empty()) continue;
+        if (unicode::trim_left(record[0]).starts_with('#')) continue;
+        table.begin_row();
+        for (std::size_t i = 0; i < record.size(); ++i) table.append_cell(record[i]);
+    }
+}
+
+// Drops trailing blank cells of every stored row.
+void rstrip_rows(CellTable& table) {
+    for (std::size_t r = 0; r < table.rows(); ++r) {
+        std::size_t n = table.stored_cells(r);
+        while (n > 0 && is_blank(table.cell(r, n - 1))) --n;
+        table.truncate_row(r, n);
+    }
+}
+
+std::size_t longest_row(const CellTable& table) {
+    std::size_t width = 0;
+    for (std::size_t r = 0; r < table.rows(); ++r) width = std::max(width, table.stored_cells(r));
+    return width;
+}
+
+}  // namespace
+
+std::string detect_delimiter(const std::vector<std::string>& sample_lines) {
+    std::size_t commas = 0, tabs = 0, runs = 0;
+    for (const auto& line : sample_lines) {
+        commas += static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
+        tabs += static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+        std::size_t pos = 0, run = 0;
+        while (pos < line.size()) {
+            if (unicode::is_space(unicode::next_code_point(line, pos))) {
+                if (++run == 2) ++runs;
+            } else {
+                run = 0;
+            }
+        }
+    }
+    if (commas == 0 && tabs == 0 && runs == 0) return ",";
+    if (commas >= tabs && commas >= runs) return ",";
+    if (tabs >= commas && tabs >= runs) return "\t";
+    return std::string(kWhitespaceSeparator);
+}
+
+std::vector<std::string> _rstrip_empty_cells(const std::vector<std::string>& row) {
+    std::size_t n = row.size();
+    while (n > 0 && is_blank(row[n - 1])) --n;
+    return std::vector<std::string>(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows) {
+    const std::string sep = separator_for(sep_choice, text);
+    CellTable table;
+    // Cells never hold more text than the file; the other two are rough guesses that save
+    // a few reallocations on large files.
+    table.reserve(text.size(), text.size() / 10, text.size() / 64);
+    if (sep == kWhitespaceSeparator)
+        read_whitespace_rows(text, table);
+    else
+        read_delimited_rows(text, sep.front(), table);
+    if (table.empty()) throw Error("データ行が見つかりません。");
+
+    rstrip_rows(table);
+    const int n = std::max(header_rows.value_or(1), 0);
+
+    Dataset ds;
+    ds.header_rows = n;
+    if (n == 0) {
+        const std::size_t width = longest_row(table);
+        for (std::size_t i = 0; i < width; ++i) ds.headers.push_back("col_" + std::to_string(i));
+        table.set_width(width);
+    } else {
+        if (table.rows() < static_cast<std::size_t>(n))
+            throw Error("ヘッダー行数 " + std::to_string(n) + " に対して行数が不足しています。");
+        const std::size_t header_row = static_cast<std::size_t>(n) - 1;
+        std::vector<std::string> header;
+        for (std::size_t c = 0; c < table.stored_cells(header_row); ++c)
+            header.emplace_back(table.cell(header_row, c));
+        table.drop_front(static_cast<std::size_t>(n));
+        std::size_t width = longest_row(table);
+        if (width == 0) width = header.size();
+        header.resize(width);
+        for (std::size_t i = 0; i < width; ++i) {
+            std::string name(unicode::trim(header[i]));
+            ds.headers.push_back(name.empty() ? "col_" + std::to_string(i) : name);
+        }
+        table.set_width(width);
+    }
+    for (auto& h : ds.headers) h = std::string(unicode::trim(h));
+    ds.rows = std::move(table);
+    return ds;
+}
+
+Dataset load_single_file(const std::string& path, const std::string& encoding, const std::string& sep_choice,
+                         std::optional<int> header_rows) {
+    std::string text;
+    try {
+        text = decode_text(read_file_bytes(path), encoding);
+        normalize_newlines(text);
+    } catch (const std::exception& e) {
+        throw Error(std::string("読み込み失敗: ") + e.what());
+    }
+    Dataset ds = parse_data_text(text, sep_choice, header_rows);
+    ds.path = path;
+    ds.enc = encoding;
+    ds.sep_choice = sep_choice;
+    return ds;
+}
+
+}  // namespace quorvex

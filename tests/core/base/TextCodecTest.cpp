@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "core/base/Error.h"
+#include "core/base/TextCodec.h"
+
+namespace quorvex {
+namespace {
+
+// "電位" in each encoding.
+const std::string kUtf8 = "\xE9\x9B\xBB\xE4\xBD\x8D";
+const std::string kSjis = "\x93\x64\x88\xCA";
+const std::string kEucJp = "\xC5\xC5\xB0\xCC";
+
+TEST(TextCodec, DecodesTheOfferedEncodings) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"utf-8", kUtf8}, {"UTF8", kUtf8}, {"cp932", kSjis}, {"shift_jis", kSjis}, {"Shift-JIS", kSjis},
+        {"euc-jp", kEucJp}, {"EUC_JP", kEucJp},
+    };
+    for (const auto& [name, bytes] : cases) EXPECT_EQ(decode_text("V," + bytes, name), "V," + kUtf8) << name;
+}
+
+TEST(TextCodec, ShiftJisUsesTheWindowsTable) {
+    // NEC special "①" (0x8740) and the wave dash region exist only in the Windows table.
+    EXPECT_EQ(decode_text("\x87\x40", "shift_jis"), "\xE2\x91\xA0");
+}
+
+TEST(TextCodec, ByteOrderMarkOnlyRemovedBySig) {
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(decode_text(bom + "x", "utf-8-sig"), "x");
+    EXPECT_EQ(decode_text("x", "utf-8-sig"), "x");
+    EXPECT_EQ(decode_text(bom + "x", "utf-8"), bom + "x");
+}
+
+TEST(TextCodec, UndecodableBytesAreDropped) {
+    EXPECT_EQ(decode_text("a\xFF" "b\xC3", "utf-8"), "ab");
+    EXPECT_EQ(decode_text("a\xED\xA0\x80z", "utf-8"), "az");  // encoded surrogate
+    EXPECT_EQ(decode_text("1\x80" "2", "cp932"), "12");
+    EXPECT_EQ(decode_text("x\x93", "cp932"), "x");  // lead byte cut off at the end
+    EXPECT_EQ(decode_text("caf\xE9", "latin-1"), "caf\xC3\xA9");
+}
+
+TEST(TextCodec, UnknownEncodingIsAnError) {
+    EXPECT_THROW(decode_text("x", "no-such-codec"), Error);
+    EXPECT_THROW(decode_text("x", "utf-8//IGNORE"), Error);
+    EXPECT_THROW(decode_text("x", ""), Error);
+}
+
+TEST(TextCodec, EncodeRoundTrips) {
+    EXPECT_EQ(encode_text(kUtf8, "cp932"), kSjis);
+    EXPECT_EQ(encode_text(kUtf8, "utf-8-sig"), "\xEF\xBB\xBF" + kUtf8);
+    EXPECT_THROW(encode_text("\xF0\x9F\x98\x80", "cp932"), Error);  // no emoji in cp932
+}
+
+TEST(TextCodec, NewlinesNormalised) {
+    std::string s = "a\r\nb\rc\n\r\n";
+    normalize_newlines(s);
+    EXPECT_EQ(s, "a\nb\nc\n\n");
+}
+
+}  // namespace
+}  // namespace quorvex

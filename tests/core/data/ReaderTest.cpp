@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/base/Error.h"
+#include "core/base/FloatParse.h"
+#include "core/data/Reader.h"
+
+namespace quorvex {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::vector<std::string>>;
+using Headers = std::vector<std::string>;
+
+class ReaderFile : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const auto& p : written_) fs::remove(p);
+    }
+    std::string write(const std::string& bytes) {
+        const fs::path p = fs::temp_directory_path() /
+                           ("quorvex-reader-" + std::to_string(::getpid()) + "-" + std::to_string(written_.size()));
+        std::ofstream(p, std::ios::binary) << bytes;
+        written_.push_back(p);
+        return p.string();
+    }
+    Dataset load(const std::string& bytes, std::optional<int> header_rows, const std::string& sep = "auto",
+                 const std::string& enc = "utf-8-sig") {
+        return load_single_file(write(bytes), enc, sep, header_rows);
+    }
+    std::string error_of(const std::string& bytes, std::optional<int> header_rows, const std::string& enc = "utf-8") {
+        try {
+            load(bytes, header_rows, "auto", enc);
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+private:
+    std::vector<fs::path> written_;
+};
+
+TEST(DetectDelimiter, CountsCommasTabsAndWhitespaceRuns) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, ","},
+        {{"abc\n"}, ","},
+        {{"1,2,3\n", "4,5,6\n"}, ","},
+        {{"1\t2\n", "3\t4\n"}, "\t"},
+        {{"a,b\tc\td\n", "e,f\tg\n"}, "\t"},        // 2 commas, 3 tabs
+        {{"a,b\tc\n", "d,e\tf\n"}, ","},            // tie goes to comma
+        {{"1  2  3\n", "4  5 6\n"}, "space"},
+        {{"1 2 \n"}, "space"},                      // a blank before the line end is a run
+        {{"1\t\t2\n"}, "\t"},                       // tab 2, run 1
+        {{"1\xE3\x80\x80\xE3\x80\x80" "2\n"}, "space"},  // ideographic spaces
+    };
+    for (const auto& c : cases) EXPECT_EQ(detect_delimiter(c.lines), c.expected) << ::testing::PrintToString(c.lines);
+}
+
+TEST(RstripEmptyCells, DropsOnlyTrailingBlankCells) {
+    EXPECT_EQ(_rstrip_empty_cells({"1", "", "2", " ", "\t"}), (Headers{"1", "", "2"}));
+    EXPECT_EQ(_rstrip_empty_cells({"", " "}), Headers{});
+    EXPECT_EQ(_rstrip_empty_cells({}), Headers{});
+}
+
+TEST_F(ReaderFile, HeaderCountZeroNamesColumns) {
+    const Dataset ds = load("1,2,3\n4,5,6\n", 0);
+    EXPECT_EQ(ds.headers, (Headers{"col_0", "col_1", "col_2"}));
+    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"1", "2", "3"}, {"4", "5", "6"}}));
+    EXPECT_EQ(ds.header_rows, 0);
+    EXPECT_EQ(ds.enc, "utf-8-sig");
+    EXPECT_EQ(ds.sep_choice, "auto");
+}
+
+TEST_F(ReaderFile, RaggedRowsArePaddedOrCut) {
+    const Dataset zero = load("1,2\n3\n\n4,5,6,\n", 0);
+    EXPECT_EQ(zero.rows.to_vectors(), (Rows{{"1", "2", ""}, {"3", "", ""}, {"4", "5", "6"}}));
+    // Header x, "", z over four-cell rows; a longer header than the data is cut.
+    const Dataset named = load("x,,z\n1,2,3,4\n5,6\n", 1);
+    EXPECT_EQ(named.headers, (Headers{"x", "col_1", "z", "col_3"}));
+    EXPECT_EQ(named.rows.to_vectors(), (Rows{{"1", "2", "3", "4"}, {"5", "6", "", ""}}));
+    const Dataset cut = load("a,b,c,d\n1,2\n", 1);
+    EXPECT_EQ(cut.headers, (Headers{"a", "b"}));
+}
+
+TEST_F(ReaderFile, TrailingDelimiterAndEmptyRows) {
+    const Dataset ds = load("a,b,\n1,2,\n,,\n3,4\n", 1);
+    EXPECT_EQ(ds.headers, (Headers{"a", "b"}));
+    // A row of empty cells stays, padded to the width.
+    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"1", "2"}, {"", ""}, {"3", "4"}}));
+}
+
+TEST_F(ReaderFile, SecondHeaderLineNamesTheColumns) {
+    const Dataset ds = load("V,uA\n E , I \n0.1,2\n", 2);
+    EXPECT_EQ(ds.headers, (Headers{"E", "I"}));
+    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"0.1", "2"}}));
+    EXPECT_EQ(ds.header_rows, 2);
+}
+
+TEST_F(ReaderFile, HeaderCountDefaultsAndBounds) {
+    EXPECT_EQ(load("a,b\n1,2\n", std::nullopt).header_rows, 1);
+    EXPECT_EQ(load("a,b\n1,2\n", -3).headers, (Headers{"col_0", "col_1"}));
+    const Dataset only_header = load("a,b\n", 1);
+    EXPECT_EQ(only_header.headers, (Headers{"a", "b"}));
+    EXPECT_EQ(only_header.rows.rows(), 0u);
+}
+
+TEST_F(ReaderFile, CommentsQuotesAndBlanks) {
+    const Dataset ds = load("# comment\n  # indented comment\nt,\"a, b\"\n\n1, \"x\"\"y\"\n\"#2\",3\n", 1);
+    EXPECT_EQ(ds.headers, (Headers{"t", "a, b"}));
+    // Cells are not trimmed; a first cell reading "#2" once unquoted makes a comment row too.
+    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"1", " \"x\"\"y\""}}));
+}
+
+TEST_F(ReaderFile, WhitespaceMode) {
+    const Dataset ds = load("# head\n t  V  \n1  2 3\n\n4\t5\n", 1);
+    EXPECT_EQ(ds.headers, (Headers{"t", "V", "col_2"}));
+    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"1", "2", "3"}, {"4", "5", ""}}));
+    const Dataset forced = load("a b,c\n1 2,3\n", 1, "space");
+    EXPECT_EQ(forced.headers, (Headers{"a", "b,c"}));
+}
+
+TEST_F(ReaderFile, SeparatorChoices) {
+    const std::string text = "a\tb,c\n1\t2,3\n";
+    EXPECT_EQ(load(text, 1, "tab(\t)").headers, (Headers{"a", "b,c"}));
+    EXPECT_EQ(load(text, 1, "comma(,)").headers, (Headers{"a\tb", "c"}));
+    EXPECT_EQ(load(text, 1, "auto").headers, (Headers{"a\tb", "c"}));  // one comma, one tab: comma
+    EXPECT_EQ(load("a;b\n1;2\n", 1, "semicolon").headers, (Headers{"a;b"}));  // typed: whitespace mode
+}
+
+TEST_F(ReaderFile, ByteOrderMarkAndLineEnds) {
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(load(bom + "x,y\r\n1,2\r\n", 1, "auto", "utf-8").headers[0], bom + "x");
+    const Dataset sig = load(bom + "x,y\r1,2\r", 1, "auto", "utf-8-sig");
+    EXPECT_EQ(sig.headers, (Headers{"x", "y"}));
+    EXPECT_EQ(sig.rows.to_vectors(), (Rows{{"1", "2"}}));
+}
+
+TEST_F(ReaderFile, ShiftJisFixtureWithJapaneseHeaders) {
+    const std::string path = std::string(QUORVEX_TEST_DATA) + "/reader/sjis_headers.csv";
+    for (const char* enc : {"cp932", "shift_jis"}) {
+        const Dataset ds = load_single_file(path, enc, "auto", 1);
+        EXPECT_EQ(ds.headers, (Headers{"電位/V", "電流/mA", "備考"})) << enc;
+        EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"-0.2", "1.5", "開始"}, {"0.0", "2.25", ""}, {"0.2", "-3e-1", "終了"}}));
+        EXPECT_EQ(to_float_or_nan(ds.rows.cell(2, 1)), -0.3);
+    }
+    // Read as UTF-8 the undecodable bytes vanish without an error.
+    EXPECT_NO_THROW(load_single_file(path, "utf-8", "auto", 1));
+}
+
+TEST_F(ReaderFile, Errors) {
+    EXPECT_EQ(error_of("# only\n\n   \n# comments\n", 1), "データ行が見つかりません。");
+    EXPECT_EQ(error_of("", 0), "データ行が見つかりません。");
+    EXPECT_EQ(error_of("a,b\n1,2\n", 3), "ヘッダー行数 3 に対して行数が不足しています。");
+    EXPECT_EQ(error_of("a,b\n", 1, "klingon"), "読み込み失敗: unknown encoding: klingon");
+    try {
+        load_single_file("/nonexistent/quorvex.csv", "utf-8", "auto", 1);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("読み込み失敗: ")) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace quorvex
