@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/Error.h"
+
 namespace quorvex {
 
 CellTable::CellTable(std::initializer_list<std::vector<std::string>> rows) {
@@ -15,7 +17,12 @@ std::vector<std::string> CellTable::RowView::to_strings() const {
     return out;
 }
 
-void CellTable::begin_row() { rows_.push_back(Row{text_.size(), cell_end_.size(), 0}); }
+void CellTable::begin_row() {
+    // 32-bit cell indices keep a row entry at 16 bytes; four billion cells is far beyond any
+    // file that fits in memory as text.
+    if (cell_end_.size() >= UINT32_MAX) throw Error("too many cells");
+    rows_.push_back(Row{text_.size(), static_cast<std::uint32_t>(cell_end_.size()), 0});
+}
 
 void CellTable::append_cell(std::string_view cell) {
     Row& row = rows_.back();
@@ -37,7 +44,7 @@ std::size_t CellTable::stored_cells(std::size_t row) const { return rows_[row].c
 std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
     const Row& r = rows_[row];
     if (col >= r.cell_count || col >= width_) return {};
-    const std::size_t index = r.first_cell + col;
+    const std::size_t index = std::size_t{r.first_cell} + col;
     const std::size_t begin = col == 0 ? 0 : cell_end_[index - 1];
     return std::string_view(text_).substr(r.text_begin + begin, cell_end_[index] - begin);
 }

@@ -65,8 +65,8 @@ public:
 
 private:
     struct Row {
-        std::size_t text_begin;  // offset of the row's first character in text_
-        std::size_t first_cell;  // index of its first cell in cell_end_
+        std::uint64_t text_begin;  // offset of the row's first character in text_
+        std::uint32_t first_cell;  // index of its first cell in cell_end_
         std::uint32_t cell_count;
     };
     std::string text_;

@@ -102,9 +102,12 @@ std::vector<std::string> _rstrip_empty_cells(const std::vector<std::string>& row
 Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows) {
     const std::string sep = separator_for(sep_choice, text);
     CellTable table;
-    // Cells never hold more text than the file; the other two are rough guesses that save
-    // a few reallocations on large files.
-    table.reserve(text.size(), text.size() / 10, text.size() / 64);
+    // Separators and line ends bound the number of cells and rows from above, so one cheap
+    // count up front spares the table every reallocation on large files.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const auto separators =
+        sep == kWhitespaceSeparator ? text.size() / 8 : static_cast<std::size_t>(std::count(text.begin(), text.end(), sep.front()));
+    table.reserve(text.size() - std::min(text.size(), separators + lines - 1), separators + lines, lines);
     if (sep == kWhitespaceSeparator)
         read_whitespace_rows(text, table);
     else
