@@ -1,13 +1,15 @@
 #pragma once
 // Owner of every setting and list of the application. Plain data plus Vars: operations work
 // on it, widgets bind to it and the project bundle reads and writes it without any widget.
-// Each subsystem adds its settings here as a member struct of its own.
+// Each subsystem adds its settings here as a member struct of its own; this library only
+// needs their headers (Vars and records), so it sits below every subsystem's operations.
 
 #include <string>
 #include <vector>
 
 #include "core/base/Var.h"
 #include "core/data/Dataset.h"
+#include "core/data/FilesPanel.h"
 
 namespace quorvex {
 
@@ -23,6 +25,7 @@ struct ReadDefaults {
 struct AppState {
     Var<std::string> status_var{"準備完了"};
     ReadDefaults read_defaults;
+    FilesPanel files;
 
     std::vector<Dataset> datasets;
 };

@@ -13,13 +13,13 @@ namespace quorvex {
 // Per-Y-column overrides; an absent key inherits the file or global setting. Values are kept
 // as given: readers fall back to inheritance for anything outside the allowed sets.
 struct SeriesStyle {
-    std::optional<std::string> color;      // "#rrggbb"
-    std::optional<std::string> linestyle;  // "-", "--", ":", "-."
-    std::optional<double> linewidth;       // > 0
-    std::optional<std::string> marker;     // "o", "s", "^", "D", "x", "+", "*" or "None"
-    std::optional<double> markersize;      // > 0
-    std::optional<std::string> label;      // non-empty legend text
-    std::optional<std::string> axis;       // "right" for the right Y axis
+    std::optional<std::string> color{};      // "#rrggbb"
+    std::optional<std::string> linestyle{};  // "-", "--", ":", "-."
+    std::optional<double> linewidth{};       // > 0
+    std::optional<std::string> marker{};     // "o", "s", "^", "D", "x", "+", "*" or "None"
+    std::optional<double> markersize{};      // > 0
+    std::optional<std::string> label{};      // non-empty legend text
+    std::optional<std::string> axis{};       // "right" for the right Y axis
 
     bool empty() const {
         return !color && !linestyle && !linewidth && !marker && !markersize && !label && !axis;

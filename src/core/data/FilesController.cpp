@@ -1,0 +1,321 @@
+#include "core/data/FilesController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/base/Error.h"
+#include "core/base/Log.h"
+#include "core/base/Unicode.h"
+#include "core/data/ColumnGuess.h"
+#include "core/data/Reader.h"
+
+namespace quorvex {
+namespace {
+
+constexpr const char* kNbsp = "\xC2\xA0";
+
+std::string trimmed(std::string_view s) { return std::string(unicode::trim(s)); }
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+std::vector<std::string> trimmed_names(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names) out.push_back(trimmed(n));
+    return out;
+}
+
+std::string display_name_of(const std::string& path) {
+    Dataset probe;
+    probe.path = path;
+    return probe.display_name();
+}
+
+// Keeps only the keys of a style that hold allowed values; the axis choice is dropped.
+SeriesStyle valid_keys_of(const SeriesStyle& old) {
+    static const std::set<std::string> linestyles = {"-", "--", ":", "-."};
+    static const std::set<std::string> markers = {"o", "s", "^", "D", "x", "+", "*", "None"};
+    const auto positive = [](const std::optional<double>& v) { return v && *v > 0; };
+    SeriesStyle kept;
+    if (old.color && !old.color->empty()) kept.color = old.color;
+    if (old.linestyle && linestyles.contains(*old.linestyle)) kept.linestyle = old.linestyle;
+    if (positive(old.linewidth)) kept.linewidth = old.linewidth;
+    if (positive(old.markersize)) kept.markersize = old.markersize;
+    if (old.marker && markers.contains(*old.marker)) kept.marker = old.marker;
+    if (old.label && !trimmed(*old.label).empty()) kept.label = trimmed(*old.label);
+    return kept;
+}
+
+}  // namespace
+
+int FilesController::chosen() const {
+    const int i = ctx_.state.files.file_choice_var.get();
+    return i >= 0 && i < static_cast<int>(ctx_.state.datasets.size()) ? i : -1;
+}
+
+void FilesController::set_names(std::vector<std::string> names) { ctx_.state.files.file_names_var.set(std::move(names)); }
+
+void FilesController::refresh_cv_targets() {
+    try {
+        Hooks::call(ctx_.hooks.refresh_cv_targets);
+    } catch (const std::exception& e) {
+        log::exception("refresh_cv_targets error", e);
+    }
+}
+
+void FilesController::choose_file(int index) {
+    ctx_.state.files.file_choice_var.set(index);
+    on_select_file();
+}
+
+void FilesController::append_dataset(Dataset ds, const std::string& display_name) {
+    ctx_.state.datasets.push_back(std::move(ds));
+    auto names = ctx_.state.files.file_names_var.get();
+    names.push_back(display_name);
+    set_names(std::move(names));
+}
+
+void FilesController::add_files() {
+    AppState& st = ctx_.state;
+    _log(st, "作業記録：Quorvexでファイルを読み込みました。");
+    const auto paths = ctx_.ui.open_files({"CSV/TSV/TXT を選択（複数可）",
+                                           {{"テキスト/CSV", "*.csv *.tsv *.txt"}, {"すべてのファイル", "*.*"}},
+                                           "", "", ""});
+    if (paths.empty()) return;
+
+    std::string enc = st.read_defaults.default_enc_var.get();
+    if (enc.empty()) enc = "utf-8";
+    std::string sep = st.read_defaults.default_sep_var.get();
+    if (sep.empty()) sep = "auto";
+    const int header_rows = st.read_defaults.default_header_rows_var.get();
+
+    int added = 0;
+    std::vector<std::string> failures;
+    for (const auto& path : paths) {
+        try {
+            Dataset ds = load_single_file(path, enc, sep, header_rows);
+            ds.color.reset();
+            ds.series_styles.clear();
+            ds.visible = true;
+            ds.x_name = trimmed(guess_x_column(ds.headers));
+            for (const auto& y : default_y_columns(ds.headers, ds.x_name)) {
+                std::string name = trimmed(y);
+                if (name != ds.x_name && ds.y_names.size() < 3) ds.y_names.push_back(name);
+            }
+            const std::string name = ds.display_name();
+            append_dataset(std::move(ds), name);
+            ++added;
+        } catch (const std::exception& e) {
+            failures.push_back(display_name_of(path) + ": " + e.what());
+        }
+    }
+    if (added > 0)
+        st.status_var.set(std::string("追加") + kNbsp + std::to_string(added) + "件 / 合計" + kNbsp +
+                          std::to_string(st.datasets.size()) + "件");
+    if (!st.datasets.empty() && chosen() < 0) choose_file(0);
+    if (!failures.empty()) {
+        std::string text = "以下のファイルは読み込みに失敗しました：";
+        for (const auto& f : failures) text += "\n" + f;
+        ctx_.ui.show_warning("一部失敗", text);
+    }
+    refresh_cv_targets();
+}
+
+void FilesController::remove_selected_files() {
+    const int i = chosen();
+    if (i < 0) return;
+    AppState& st = ctx_.state;
+    st.datasets.erase(st.datasets.begin() + i);
+    auto names = st.files.file_names_var.get();
+    names.erase(names.begin() + i);
+    st.files.file_choice_var.set(-1);
+    set_names(std::move(names));
+    st.status_var.set(std::string("削除") + kNbsp + "1件 / 合計" + kNbsp + std::to_string(st.datasets.size()) + "件");
+    clear_selected_file_panel();
+    if (!st.datasets.empty()) choose_file(0);
+    refresh_cv_targets();
+}
+
+void FilesController::move_selected_file(int direction) {
+    const int i = chosen();
+    if (i < 0) return;
+    const int j = i + direction;
+    AppState& st = ctx_.state;
+    if (j < 0 || j >= static_cast<int>(st.datasets.size())) return;
+    try {
+        std::swap(st.datasets[static_cast<std::size_t>(i)], st.datasets[static_cast<std::size_t>(j)]);
+        auto names = st.files.file_names_var.get();
+        std::swap(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(j)]);
+        set_names(std::move(names));
+        choose_file(j);
+        Hooks::call(ctx_.hooks.plot);
+    } catch (const std::exception& e) {
+        log::exception("ファイル順序の変更に失敗しました", e);
+        ctx_.ui.show_error("表示順変更", std::string("順序の変更に失敗しました。\n") + e.what());
+    }
+}
+
+void FilesController::clear_files() {
+    AppState& st = ctx_.state;
+    st.datasets.clear();
+    st.files.file_choice_var.set(-1);
+    set_names({});
+    st.status_var.set("ファイルをすべてクリアしました。");
+    clear_selected_file_panel();
+    refresh_cv_targets();
+}
+
+void FilesController::on_select_file() {
+    const int i = chosen();
+    if (i < 0) {
+        clear_selected_file_panel();
+        return;
+    }
+    FilesPanel& p = ctx_.state.files;
+    const Dataset& ds = ctx_.state.datasets[static_cast<std::size_t>(i)];
+    p.sel_file_name_var.set(ds.display_name());
+    p.sel_header_rows_var.set(ds.header_rows.value_or(1));
+
+    std::vector<std::string> choices;
+    for (const auto& h : ds.headers)
+        if (std::string t = trimmed(h); !t.empty()) choices.push_back(t);
+    p.sel_x_choices_var.set(choices);
+    p.sel_x_enabled_var.set(!choices.empty());
+    const std::string x_shown = contains(choices, ds.x_name) ? ds.x_name : guess_x_column_for_panel(choices);
+    p.sel_x_combo_var.set(x_shown);
+
+    const std::vector<std::string> wanted = ds.y_names.empty() ? default_y_columns(choices, x_shown) : ds.y_names;
+    std::vector<int> marked;
+    for (std::size_t k = 0; k < choices.size(); ++k)
+        if (contains(wanted, choices[k]) && choices[k] != x_shown) marked.push_back(static_cast<int>(k));
+    p.sel_y_choices_var.set(choices);
+    p.sel_y_chosen_var.set(marked);
+
+    p.sel_color_var.set(ds.color);
+    p.sel_file_visible_var.set(ds.visible);
+    p.file_x_expr_var.set(ds.x_expr);
+    p.file_y_expr_var.set(ds.y_expr);
+}
+
+void FilesController::_on_toggle_selected_file_visible() {
+    const int i = chosen();
+    if (i < 0) return;
+    const bool visible = ctx_.state.files.sel_file_visible_var.get();
+    ctx_.state.datasets[static_cast<std::size_t>(i)].visible = visible;
+    try {
+        Hooks::call(ctx_.hooks.plot);
+    } catch (const std::exception& e) {
+        log::exception("plot error", e);
+    }
+    ctx_.state.status_var.set(visible ? "このファイルを表示：ON" : "このファイルを表示：OFF");
+    refresh_cv_targets();
+}
+
+void FilesController::clear_selected_file_panel() {
+    FilesPanel& p = ctx_.state.files;
+    p.sel_file_name_var.set(kNotSelected);
+    p.sel_header_rows_var.set(1);
+    p.sel_x_choices_var.set({});
+    p.sel_x_combo_var.set("");
+    p.sel_x_enabled_var.set(false);
+    p.sel_y_choices_var.set({});
+    p.sel_y_chosen_var.set({});
+    p.sel_color_var.set(std::nullopt);
+    p.sel_file_visible_var.set(true);
+}
+
+void FilesController::save_selected_file_settings() {
+    const int i = chosen();
+    if (i < 0) {
+        ctx_.ui.show_info("情報", "設定を保存するファイルを選択してください。");
+        return;
+    }
+    FilesPanel& p = ctx_.state.files;
+    Dataset& ds = ctx_.state.datasets[static_cast<std::size_t>(i)];
+    ds.header_rows = p.sel_header_rows_var.get();
+    ds.x_name = p.sel_x_combo_var.get();
+    std::vector<std::string> ys;
+    const auto& choices = p.sel_y_choices_var.get();
+    for (int k : p.sel_y_chosen_var.get()) {
+        if (k < 0 || k >= static_cast<int>(choices.size()) || k >= static_cast<int>(ds.headers.size())) continue;
+        if (choices[static_cast<std::size_t>(k)] != ds.x_name) ys.push_back(choices[static_cast<std::size_t>(k)]);
+    }
+    ds.y_names = std::move(ys);
+    ds.visible = p.sel_file_visible_var.get();
+    ctx_.state.status_var.set("このファイルの設定を保存しました。");
+    ds.x_expr = trimmed(p.file_x_expr_var.get());
+    ds.y_expr = trimmed(p.file_y_expr_var.get());
+}
+
+void FilesController::reload_selected_file() {
+    const int i = chosen();
+    if (i < 0) {
+        ctx_.ui.show_info("情報", "再読込するファイルを選択してください。");
+        return;
+    }
+    AppState& st = ctx_.state;
+    const Dataset& old = st.datasets[static_cast<std::size_t>(i)];
+    std::string enc = st.read_defaults.default_enc_var.get();
+    if (enc.empty()) enc = "utf-8-sig";
+    std::string sep = st.read_defaults.default_sep_var.get();
+    if (sep.empty()) sep = "auto";
+
+    Dataset fresh;
+    try {
+        fresh = load_single_file(old.path, enc, sep, st.files.sel_header_rows_var.get());
+    } catch (const std::exception& e) {
+        ctx_.ui.show_error("再読込エラー", old.display_name() + "\n" + e.what());
+        return;
+    }
+    fresh.headers = trimmed_names(fresh.headers);
+    fresh.color = old.color;
+
+    const std::string old_x = trimmed(old.x_name);
+    fresh.x_name = contains(fresh.headers, old_x) ? old_x : guess_x_column(fresh.headers);
+    for (const auto& y : old.y_names) {
+        const std::string t = trimmed(y);
+        if (contains(fresh.headers, t) && t != fresh.x_name) fresh.y_names.push_back(t);
+    }
+    if (fresh.y_names.empty()) fresh.y_names = default_y_columns(fresh.headers, fresh.x_name);
+
+    for (const auto& [column, style] : old.series_styles) {
+        if (!contains(fresh.headers, column) || column == old.x_name) continue;
+        SeriesStyle kept = valid_keys_of(style);
+        if (!kept.empty()) fresh.series_styles[column] = std::move(kept);
+    }
+    fresh.visible = old.visible;
+    const std::string name = fresh.display_name();
+    st.datasets[static_cast<std::size_t>(i)] = std::move(fresh);
+    on_select_file();
+    st.status_var.set("再読込完了: " + name);
+    refresh_cv_targets();
+}
+
+void FilesController::choose_color_for_selected_file() {
+    const int i = chosen();
+    if (i < 0) {
+        ctx_.ui.show_info("情報", "色を設定するファイルを選択してください。");
+        return;
+    }
+    Dataset& ds = ctx_.state.datasets[static_cast<std::size_t>(i)];
+    const auto color = ctx_.ui.choose_color("ファイル色の選択", ds.color.value_or("#1f77b4"));
+    if (!color) return;
+    ds.color = *color;
+    ctx_.state.files.sel_color_var.set(ds.color);
+    ctx_.state.status_var.set("色を設定しました。");
+}
+
+void FilesController::reset_color_for_selected_file() {
+    const int i = chosen();
+    if (i < 0) {
+        ctx_.ui.show_info("情報", "自動色に戻すファイルを選択してください。");
+        return;
+    }
+    ctx_.state.datasets[static_cast<std::size_t>(i)].color.reset();
+    ctx_.state.files.sel_color_var.set(std::nullopt);
+    ctx_.state.status_var.set("自動色に戻しました。");
+}
+
+}  // namespace quorvex

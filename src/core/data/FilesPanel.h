@@ -1,0 +1,33 @@
+#pragma once
+// Observable state of the Files tab: the list of display names with its choice, and the
+// selected-file panel. Widgets bind to these; FilesController edits them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Var.h"
+
+namespace quorvex {
+
+inline constexpr const char* kNotSelected = "（未選択）";
+
+struct FilesPanel {
+    // Display names, one per dataset, in the same order; -1 when nothing is chosen.
+    Var<std::vector<std::string>> file_names_var{};
+    Var<int> file_choice_var{-1};
+
+    Var<std::string> sel_file_name_var{kNotSelected};
+    Var<int> sel_header_rows_var{0};
+    Var<std::string> sel_x_combo_var{""};
+    Var<std::vector<std::string>> sel_x_choices_var{};  // offered by the X combo box
+    Var<bool> sel_x_enabled_var{false};
+    Var<std::vector<std::string>> sel_y_choices_var{};  // the Y column list
+    Var<std::vector<int>> sel_y_chosen_var{};           // chosen positions in that list
+    Var<std::optional<std::string>> sel_color_var{};     // swatch; absent = window background
+    Var<bool> sel_file_visible_var{true};
+    Var<std::string> file_x_expr_var{""};
+    Var<std::string> file_y_expr_var{""};
+};
+
+}  // namespace quorvex

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/data/FilesController.h"
+#include "support/FakeUiServices.h"
+
+namespace quorvex {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+const std::string kNbsp = "\xC2\xA0";
+
+class FilesTab : public ::testing::Test {
+protected:
+    FilesTab() : ctx{state, ui, {}}, files(ctx) {
+        ctx.hooks.plot = [this] { ++plots; };
+        ctx.hooks.refresh_cv_targets = [this] { ++cv_refreshes; };
+        dir = fs::temp_directory_path() / ("quorvex-files-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        state.read_defaults.default_header_rows_var.set(1);
+    }
+    ~FilesTab() override { fs::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::string& text) {
+        const auto p = (dir / name).string();
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    void add(std::vector<std::string> paths) {
+        ui.open_files_answers.push_back(std::move(paths));
+        files.add_files();
+    }
+
+    AppState state;
+    testing::FakeUiServices ui;
+    AppContext ctx;
+    FilesController files;
+    fs::path dir;
+    int plots = 0, cv_refreshes = 0;
+};
+
+TEST_F(FilesTab, AddGuessesColumnsSelectsFirstAndReportsFailures) {
+    const auto a = file("cv.csv", "time,E,I1,I2,I3\n0,1,2,3,4\n");
+    const auto b = file("raw.csv", "p,q\n1,2\n");
+    add({a, (dir / "missing.csv").string(), b});
+
+    ASSERT_EQ(state.datasets.size(), 2u);
+    EXPECT_EQ(state.datasets[0].x_name, "time");
+    EXPECT_EQ(state.datasets[0].y_names, (Names{"E", "I1", "I2"}));
+    EXPECT_EQ(state.datasets[1].x_name, "p");
+    EXPECT_EQ(state.datasets[1].y_names, (Names{"q"}));
+    EXPECT_EQ(state.files.file_names_var.get(), (Names{"cv.csv", "raw.csv"}));
+    EXPECT_EQ(state.files.file_choice_var.get(), 0);
+    EXPECT_EQ(state.files.sel_file_name_var.get(), "cv.csv");
+    EXPECT_EQ(state.files.sel_y_chosen_var.get(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(state.status_var.get(), "追加" + kNbsp + "2件 / 合計" + kNbsp + "2件");
+
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].title, "CSV/TSV/TXT を選択（複数可）");
+    const auto& warning = ui.last_message();
+    EXPECT_EQ(warning.kind, "warning");
+    EXPECT_EQ(warning.title, "一部失敗");
+    EXPECT_TRUE(warning.text.starts_with("以下のファイルは読み込みに失敗しました：\nmissing.csv: 読み込み失敗: "))
+        << warning.text;
+    EXPECT_EQ(plots, 0);
+    EXPECT_EQ(cv_refreshes, 1);
+}
+
+TEST_F(FilesTab, CancelledDialogOnlyLogsTheWorkRecord) {
+    add({});
+    EXPECT_TRUE(state.datasets.empty());
+    EXPECT_EQ(state.status_var.get(), "作業記録：Quorvexでファイルを読み込みました。");
+    EXPECT_EQ(cv_refreshes, 0);
+}
+
+TEST_F(FilesTab, MoveSwapsAndRedrawsWithinBounds) {
+    add({file("a.csv", "x,y\n1,2\n"), file("b.csv", "x,y\n1,2\n")});
+    files.move_selected_file(-1);  // first entry up: nothing
+    EXPECT_EQ(plots, 0);
+    files.move_selected_file(+1);
+    EXPECT_EQ(state.files.file_names_var.get(), (Names{"b.csv", "a.csv"}));
+    EXPECT_EQ(state.datasets[1].display_name(), "a.csv");
+    EXPECT_EQ(state.files.file_choice_var.get(), 1);
+    EXPECT_EQ(plots, 1);
+}
+
+TEST_F(FilesTab, RemovingTheOnlyFileClearsThePanel) {
+    add({file("a.csv", "x,y\n1,2\n")});
+    files.remove_selected_files();
+    EXPECT_TRUE(state.datasets.empty());
+    EXPECT_EQ(state.files.sel_file_name_var.get(), "（未選択）");
+    EXPECT_EQ(state.files.sel_header_rows_var.get(), 1);
+    EXPECT_EQ(state.status_var.get(), "削除" + kNbsp + "1件 / 合計" + kNbsp + "0件");
+}
+
+TEST_F(FilesTab, ReloadWithFewerColumnsFallsBackAndFiltersStyles) {
+    const auto p = file("d.csv", "units,,,\nt,E,I,J\n0,1,2,3\n");
+    state.read_defaults.default_header_rows_var.set(2);
+    add({p});
+    Dataset& ds = state.datasets[0];
+    ds.x_name = "E";
+    ds.y_names = {"I", "J"};
+    ds.x_expr = "x*2";
+    ds.series_styles["I"] = SeriesStyle{.color = "#ff0000", .linestyle = "dotted", .linewidth = 2.0,
+                                        .marker = "o", .markersize = -1.0, .label = "  ", .axis = "right"};
+    ds.series_styles["J"] = SeriesStyle{.axis = "right"};
+    ds.color = "#123456";
+
+    state.files.sel_header_rows_var.set(1);  // "units" line becomes the header: E is gone
+    std::ofstream(p, std::ios::binary) << "a,E2,I\n0,1,2\n";
+    files.reload_selected_file();
+
+    const Dataset& fresh = state.datasets[0];
+    EXPECT_EQ(fresh.headers, (Names{"a", "E2", "I"}));
+    EXPECT_EQ(fresh.x_name, "a");
+    EXPECT_EQ(fresh.y_names, (Names{"I"}));
+    EXPECT_EQ(fresh.color, "#123456");
+    EXPECT_TRUE(fresh.x_expr.empty());
+    ASSERT_EQ(fresh.series_styles.size(), 1u);  // J vanished; I keeps only its valid keys
+    EXPECT_EQ(fresh.series_styles.at("I"),
+              (SeriesStyle{.color = "#ff0000", .linewidth = 2.0, .marker = "o"}));
+    EXPECT_EQ(state.status_var.get(), "再読込完了: d.csv");
+
+    std::filesystem::remove(p);
+    files.reload_selected_file();
+    EXPECT_EQ(ui.last_message().title, "再読込エラー");
+    EXPECT_EQ(state.datasets[0].headers, (Names{"a", "E2", "I"}));  // unchanged
+}
+
+TEST_F(FilesTab, OperationsWithoutAChoiceAskForOne) {
+    const std::pair<void (FilesController::*)(), const char*> cases[] = {
+        {&FilesController::save_selected_file_settings, "設定を保存するファイルを選択してください。"},
+        {&FilesController::reload_selected_file, "再読込するファイルを選択してください。"},
+        {&FilesController::choose_color_for_selected_file, "色を設定するファイルを選択してください。"},
+        {&FilesController::reset_color_for_selected_file, "自動色に戻すファイルを選択してください。"},
+    };
+    for (const auto& [op, text] : cases) {
+        (files.*op)();
+        EXPECT_EQ(ui.last_message(), (testing::FakeUiServices::Message{"info", "情報", text}));
+    }
+}
+
+TEST_F(FilesTab, SaveSettingsColourAndVisibility) {
+    add({file("a.csv", "x,y,z\n1,2,3\n")});
+    state.files.sel_x_combo_var.set("y");
+    state.files.sel_y_chosen_var.set({0, 1});  // x and y chosen; y is the X column now
+    state.files.file_y_expr_var.set("  y*1000 ");
+    files.save_selected_file_settings();
+    EXPECT_EQ(state.datasets[0].x_name, "y");
+    EXPECT_EQ(state.datasets[0].y_names, (Names{"x"}));
+    EXPECT_EQ(state.datasets[0].y_expr, "y*1000");
+
+    ui.color_answers.push_back("#00ff00");
+    files.choose_color_for_selected_file();
+    EXPECT_EQ(state.datasets[0].color, "#00ff00");
+    EXPECT_EQ(state.files.sel_color_var.get(), "#00ff00");
+    ui.color_answers.push_back(std::nullopt);
+    files.choose_color_for_selected_file();
+    EXPECT_EQ(state.datasets[0].color, "#00ff00");
+    files.reset_color_for_selected_file();
+    EXPECT_FALSE(state.datasets[0].color.has_value());
+
+    state.files.sel_file_visible_var.set(false);
+    files._on_toggle_selected_file_visible();
+    EXPECT_FALSE(state.datasets[0].visible);
+    EXPECT_EQ(state.status_var.get(), "このファイルを表示：OFF");
+    EXPECT_EQ(plots, 1);
+}
+
+}  // namespace
+}  // namespace quorvex
