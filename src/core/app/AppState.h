@@ -10,6 +10,7 @@
 #include "core/base/Var.h"
 #include "core/data/Dataset.h"
 #include "core/data/FilesPanel.h"
+#include "core/plot/PlotSettings.h"
 
 namespace quorvex {
 
@@ -26,6 +27,7 @@ struct AppState {
     Var<std::string> status_var{"準備完了"};
     ReadDefaults read_defaults;
     FilesPanel files;
+    plot::PlotSettings plot;
 
     std::vector<Dataset> datasets;
 };
