@@ -1,0 +1,23 @@
+#pragma once
+// One chronoamperometry run: settings → step program → kernel of code 10 or 11.
+
+#include <vector>
+
+#include "core/sim/Mechanisms.h"
+#include "core/sim/SimResult.h"
+#include "core/sim/SimSettings.h"
+
+namespace quorvex::sim {
+
+struct CaRunResult {
+    std::vector<double> t, I, IuA;
+    double dT = 0.0;
+    std::vector<SpeciesTrace> species;  // R1, O1 with a profile request
+    GridMeta meta;
+};
+
+// Throws Error for malformed inputs and runs beyond the bounds, SimNotice for an unknown
+// mechanism ("シミュレーション(i–t)").
+CaRunResult _simit_run(const SimSettings& s, const ProfileRequest& request = {});
+
+}  // namespace quorvex::sim

@@ -1,0 +1,85 @@
+#include "core/sim/SimInputs.h"
+
+#include <cctype>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/base/Error.h"
+#include "core/base/FloatParse.h"
+#include "core/base/NumberFormat.h"
+#include "core/base/Unicode.h"
+
+namespace quorvex::sim {
+
+double read_real_strict(std::string_view text) {
+    if (const auto value = parse_float(text)) return *value;
+    throw Error(fmt::format("could not convert string to float: '{}'", text));
+}
+
+double read_real(std::string_view text, double fallback) {
+    return text.empty() ? fallback : read_real_strict(text);
+}
+
+long long read_integer(std::string_view text, double fallback) {
+    if (text.empty()) return static_cast<long long>(fallback);
+    const std::string_view t = unicode::trim(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    long long value = 0;
+    bool digits = false, ok = i < t.size();
+    for (; ok && i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '_' && digits && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1]))) continue;
+        if (!std::isdigit(static_cast<unsigned char>(c)) || value > 100'000'000'000'000LL) {
+            ok = false;
+            break;
+        }
+        value = value * 10 + (c - '0');
+        digits = true;
+    }
+    if (!ok || !digits) throw Error(fmt::format("invalid literal for int() with base 10: '{}'", text));
+    return negative ? -value : value;
+}
+
+CvCommon _simcv_collect_common(const SimSettings& s) {
+    CvCommon c{};
+    c.v = read_real(s.simcv_v_var.get(), 0.1);
+    c.dE = read_real(s.simcv_dE_var.get(), 0.001);
+    c.A = read_real(s.simcv_A_var.get(), 0.0707);
+    // The temperature quietly falls back to 25 °C: the field is easy to leave half-typed.
+    const auto TC = parse_float(unicode::trim(s.simcv_TC_var.get())).value_or(25.0);
+    c.T = 273.15 + TC;
+    if (!(c.T > 0))
+        throw Error(fmt::format("温度が不正です（{} ℃ → {} K ≤ 0）", format_shortest(TC), format_fixed(c.T, 2)));
+    c.Ei = read_real(s.simcv_Ei_var.get(), -0.5);
+    c.Ef = read_real(s.simcv_Ef_var.get(), -0.5);
+    c.Elow = read_real(s.simcv_Elow_var.get(), -0.5);
+    c.Ehigh = read_real(s.simcv_Ehigh_var.get(), 0.5);
+    c.Edir = trunc_to_int(read_real(s.simcv_Edir_var.get(), 1));
+    c.cycle = trunc_to_int(read_real(s.simcv_cycle_var.get(), 2));
+    c.t_rest = read_real(s.simcv_trest_var.get(), 2.0);
+    c.D_calc = read_real(s.simcv_Dcalc_var.get(), 1e-5);
+    return c;
+}
+
+CaCommon _simit_collect_common(const SimSettings& s) {
+    CaCommon c{};
+    c.dT = read_real(s.simit_dT_var.get(), 0.001);
+    c.t_total = read_real(s.simit_t_total_var.get(), 5.0);
+    c.A = read_real(s.simit_A_var.get(), 0.0707);
+    c.T = 273.15 + read_real(s.simit_TC_var.get(), 25.0);
+    c.D_calc = read_real(s.simit_Dcalc_var.get(), 1e-5);
+    const std::string_view mode = unicode::trim(s.simit_prog_mode_var.get());
+    c.program.mode = mode.empty() ? "単一ステップ" : std::string(mode);
+    c.program.E_hold = read_real(s.simit_E_hold_var.get(), 0.0);
+    c.program.t_hold = read_real(s.simit_t_hold_var.get(), 0.0);
+    c.program.E1 = read_real(s.simit_E1_var.get(), 0.0);
+    c.program.t1 = read_real(s.simit_t1_var.get(), 0.0);
+    c.program.E2 = read_real(s.simit_E2_var.get(), 0.0);
+    c.program.t2 = read_real(s.simit_t2_var.get(), 0.0);
+    return c;
+}
+
+}  // namespace quorvex::sim

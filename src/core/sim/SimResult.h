@@ -1,0 +1,42 @@
+#pragma once
+// What a simulation run hands back: the currents and only the concentration rows and
+// elements its caller asked for.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quorvex::sim {
+
+// Rows are time indices (0 = first row of the table), elements are distances in volume
+// elements from the electrode (0 touches it). A run records the rows it passes and, for
+// every requested element, that element's value at every time index.
+struct ProfileRequest {
+    std::vector<std::size_t> rows;
+    std::vector<std::size_t> elements;
+    bool surface_fluxes = false;
+
+    bool empty() const { return rows.empty() && elements.empty() && !surface_fluxes; }
+};
+
+struct SpeciesTrace {
+    std::string name;
+    std::vector<std::vector<double>> rows;      // parallel to ProfileRequest::rows, kmax values each
+    std::vector<std::vector<double>> elements;  // parallel to ProfileRequest::elements, one value per row
+    std::vector<double> surface_flux;           // J at every row, when asked for [mol cm⁻² s⁻¹]
+};
+
+struct GridMeta {
+    double dt = 0.0;
+    double dx = 0.0;
+    int kmax = 0;
+    long long m_total = -1;
+};
+
+struct KernelOutput {
+    std::vector<double> I;  // A, one value per program point
+    std::vector<SpeciesTrace> species;
+    GridMeta meta;
+};
+
+}  // namespace quorvex::sim
