@@ -1,13 +1,17 @@
 // quorvex: the desktop application.
+//   quorvex [--screenshot FILE.png]   the second form saves the idle window to a PNG and quits
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 
 #include "core/app/AppState.h"
 #include "core/base/Log.h"
 #include "gui/app/MainWindow.h"
+#include "gui/app/Theme.h"
 
 int main(int argc, char** argv) {
     // The log comes first; without its folder the program cannot start.
@@ -17,17 +21,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    QApplication app(argc, argv);
     try {
+        QApplication app(argc, argv);
+        quorvex::gui::apply_theme(app);
+        const QStringList args = app.arguments();
+        const int shot = args.indexOf("--screenshot");
+
         quorvex::AppState state;
         quorvex::gui::MainWindow window(state);
         window.show();
+        if (shot > 0 && shot + 1 < args.size()) {
+            const QString path = args[shot + 1];
+            QTimer::singleShot(1500, &window, [&window, path] {
+                window.grab().save(path);
+                QApplication::quit();
+            });
+        }
         return app.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         try {
-            QMessageBox::critical(nullptr, "起動エラー",
-                                  QString::fromStdString(e.what()) + "\n\n詳細はコンソール出力をご確認ください。");
+            QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+            if (app) {
+                QWidget hidden;
+                QMessageBox::critical(&hidden, "起動エラー",
+                                      QString::fromStdString(e.what()) + "\n\n詳細はコンソール出力をご確認ください。");
+            }
         } catch (...) {
         }
         return 1;

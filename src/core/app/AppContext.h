@@ -13,6 +13,9 @@ namespace quorvex {
 // calling it does nothing, so the caller behaves as if the feature were switched off.
 struct Hooks {
     std::function<void()> plot;
+    std::function<void()> save_image;
+    std::function<void()> auto_xy;
+    std::function<void()> clear_current_plot;
     std::function<void()> refresh_cv_targets;
     std::function<void()> save_project;
     std::function<void()> load_project;

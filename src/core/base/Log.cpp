@@ -38,7 +38,8 @@ void RotatingFile::rotate() {
     std::error_code ec;
     const auto numbered = [&](int n) {
         auto p = path_;
-        p += "." + std::to_string(n);
+        p += ".";
+        p += std::to_string(n);
         return p;
     };
     if (backup_count_ <= 0) {

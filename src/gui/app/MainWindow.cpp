@@ -1,32 +1,64 @@
 #include "gui/app/MainWindow.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
-namespace quorvex::gui {
+#include "core/base/Log.h"
+#include "gui/app/ReadDefaultsDialog.h"
+#include "gui/app/ScrollPage.h"
+#include "gui/app/Theme.h"
+#include "gui/data/FilesTab.h"
 
-MainWindow::MainWindow(AppState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state), ui_(this, [this](const std::string& text) { state_.status_var.set(text); }) {
+namespace quorvex::gui {
+namespace {
+
+struct TabSpec {
+    const char* text;
+    bool scrollable;
+    bool natural;
+};
+
+// The notebook's tabs, in order. Scrollable pages use the natural wheel direction except Notes.
+constexpr TabSpec kTabs[] = {
+    {"ファイル", false, false}, {"ラベル・軸", true, true}, {"範囲・目盛", true, true},
+    {"スタイル", true, true},   {"検出", false, false},     {"解析", true, true},
+    {"メモ", true, false},      {"付録", false, false},     {"シム", true, true},
+};
+
+UiServices* make_ui(MainWindow* window, UiServices* given, std::unique_ptr<UiServices>& own, AppState& state) {
+    if (given) return given;
+    own = std::make_unique<QtUiServices>(window, [&state](const std::string& text) { state.status_var.set(text); });
+    return own.get();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
+    : QMainWindow(parent), state_(state), ctx_{state, *make_ui(this, ui, own_ui_, state), {}} {
     setWindowTitle(QString("Quorvex %1  with Kelvara").arg(kAppVersion));
     resize(1200, 680);
     setMinimumSize(1050, 595);
     build_ui();
 }
 
+MainWindow::~MainWindow() = default;
+
 void MainWindow::build_ui() {
     paned_ = new QSplitter(Qt::Horizontal, this);
-    auto* plot_pane = new QWidget(paned_);
-    auto* right = new QWidget(paned_);
-    right->setMinimumWidth(480);
-    auto* right_layout = new QVBoxLayout(right);
-    right_layout->setContentsMargins(0, 0, 0, 0);
-    notebook_ = new QTabWidget(right);
-    right_layout->addWidget(notebook_);
-    paned_->addWidget(plot_pane);
-    paned_->addWidget(right);
+    paned_->setChildrenCollapsible(false);
+    auto* left = new QWidget(paned_);
+    plot_pane_ = new QVBoxLayout(left);
+    plot_pane_->setContentsMargins(0, 0, 0, 0);
+    paned_->addWidget(left);
+    paned_->addWidget(build_right_pane());
     paned_->setStretchFactor(0, 5);
     paned_->setStretchFactor(1, 3);
     setCentralWidget(paned_);
@@ -35,9 +67,108 @@ void MainWindow::build_ui() {
     status_label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status_label_->setContentsMargins(6, 2, 6, 2);
+    statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(status_label_, 1);
     status_subscription_ = state_.status_var.observe(
         [this](const std::string& text) { status_label_->setText(QString::fromStdString(text)); });
+}
+
+QWidget* MainWindow::build_right_pane() {
+    auto* right = new QWidget(paned_);
+    right->setMinimumWidth(kMinRight);
+    auto* v = new QVBoxLayout(right);
+    v->setContentsMargins(0, 0, 0, 0);
+    notebook_ = new QTabWidget(right);
+    for (const auto& tab : kTabs) {
+        QWidget* page = nullptr;
+        if (QString(tab.text) == "ファイル") {
+            files_tab_ = new FilesTab(ctx_, files_, [this] { open_manage_dialog(); },
+                                      [this] { Hooks::call(ctx_.hooks.clear_current_plot); }, notebook_);
+            page = files_tab_;
+        } else if (tab.scrollable) {
+            page = new ScrollPage(tab.natural, notebook_);
+        } else {
+            page = new QWidget(notebook_);
+            page->setObjectName("Page");
+            new QVBoxLayout(page);
+        }
+        notebook_->addTab(page, tab.text);
+    }
+    v->addWidget(notebook_, 1);
+    v->addWidget(build_footer(right));
+    return right;
+}
+
+QWidget* MainWindow::build_footer(QWidget* parent) {
+    auto* footer = new QWidget(parent);
+    footer->setMinimumHeight(44);
+    footer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* h = new QHBoxLayout(footer);
+    const auto add = [&](const char* text, ButtonStyle style, int stretch, std::function<void()> action) {
+        auto* b = new QPushButton(text, footer);
+        set_button_style(b, style);
+        b->setSizePolicy(stretch ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+        connect(b, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+        h->addWidget(b, stretch);
+    };
+    Hooks& hooks = ctx_.hooks;
+    add("描画", ButtonStyle::ActionPrimary, 1, [&hooks] { Hooks::call(hooks.plot); });
+    add("画像保存", ButtonStyle::ActionSecondary, 1, [&hooks] { Hooks::call(hooks.save_image); });
+    add("オートXY", ButtonStyle::ActionQuaternary, 0, [&hooks] { Hooks::call(hooks.auto_xy); });
+    h->addStretch(0);
+    add("最小", ButtonStyle::ActionQuaternary, 0, [this] {
+        showNormal();
+        resize(1050, 595);
+    });
+    add("標準", ButtonStyle::ActionQuaternary, 0, [this] { reset_window_size(); });
+    return footer;
+}
+
+QWidget* MainWindow::tab_content(const QString& text) const {
+    for (int i = 0; i < notebook_->count(); ++i) {
+        if (notebook_->tabText(i) != text) continue;
+        QWidget* page = notebook_->widget(i);
+        if (auto* scroll = qobject_cast<ScrollPage*>(page)) return scroll->content();
+        return page;
+    }
+    return nullptr;
+}
+
+void MainWindow::open_manage_dialog() {
+    ReadDefaultsDialog dialog(state_.read_defaults, this);
+    dialog.exec();
+}
+
+void MainWindow::show_mathtext_help() {
+    ctx_.ui.show_info("ラベルの数式記法（MathText）", mathtext_help_text().toStdString());
+}
+
+void MainWindow::reset_window_size() {
+    try {
+        if (isFullScreen()) showNormal();
+        if (isMaximized()) showNormal();
+        resize(1200, 680);
+        QApplication::processEvents();
+    } catch (const std::exception& e) {
+        log::exception("reset_window_size error", e);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!sash_placed_) QTimer::singleShot(0, this, [this] { place_initial_sash(); });
+}
+
+// The right pane starts 546 pixels wide once the window has its real size.
+void MainWindow::place_initial_sash() {
+    const int total = paned_->width();
+    if (total <= 1) {
+        QTimer::singleShot(10, this, [this] { place_initial_sash(); });
+        return;
+    }
+    sash_placed_ = true;
+    const int right = std::min(total, 546);
+    paned_->setSizes({std::max(0, total - right), right});
 }
 
 }  // namespace quorvex::gui

@@ -1,0 +1,19 @@
+#pragma once
+// "読込デフォルト設定": encoding, separator and header rows used when files are added.
+
+#include <QDialog>
+
+#include "core/app/AppState.h"
+
+namespace quorvex::gui {
+
+class ReadDefaultsDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReadDefaultsDialog(ReadDefaults& defaults, QWidget* parent);
+};
+
+// The text of the math-notation help ("ラベルの数式記法（MathText）").
+QString mathtext_help_text();
+
+}  // namespace quorvex::gui
