@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "gui/app/MainWindow.h"
+#include "gui/app/ScrollPage.h"
+#include "gui/data/FilesTab.h"
+#include "support/FakeUiServices.h"
+
+namespace quorvex::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : window(state, &ui) {
+        dir = fs::temp_directory_path() / ("quorvex-gui-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        window.context().hooks.plot = [this] { ++plots; };
+    }
+    ~MainWindowTest() override { fs::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::string& text) {
+        const auto p = (dir / name).string();
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    void click(const QString& text) {
+        QPushButton* b = window.files_tab()->button(text);
+        ASSERT_NE(b, nullptr) << text.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    AppState state;
+    testing::FakeUiServices ui;
+    MainWindow window;
+    fs::path dir;
+    int plots = 0;
+};
+
+TEST_F(MainWindowTest, FrameTabsAndStatusLine) {
+    EXPECT_EQ(window.windowTitle(), "Quorvex 1.0.0  with Kelvara");
+    EXPECT_EQ(window.minimumSize(), QSize(1050, 595));
+    QStringList tabs;
+    for (int i = 0; i < window.notebook()->count(); ++i) tabs << window.notebook()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"ファイル", "ラベル・軸", "範囲・目盛", "スタイル", "検出", "解析", "メモ", "付録", "シム"}));
+    EXPECT_EQ(window.status_label()->text(), "準備完了");
+    state.status_var.set("描画完了");
+    EXPECT_EQ(window.status_label()->text(), "描画完了");
+}
+
+TEST_F(MainWindowTest, AddFilesThroughTheDialogFillsListAndPanel) {
+    ui.open_files_answers.push_back({file("cv1.csv", "time,E,I\n0,1,2\n1,2,3\n"), file("cv2.csv", "x,y\n1,2\n")});
+    state.read_defaults.default_header_rows_var.set(1);
+    click("追加");
+
+    QListWidget* list = window.files_tab()->files_list();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "cv1.csv");
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(window.files_tab()->x_combo()->currentText(), "time");
+    QListWidget* ys = window.files_tab()->y_list();
+    ASSERT_EQ(ys->count(), 3);
+    EXPECT_TRUE(ys->item(1)->isSelected());
+    EXPECT_TRUE(ys->item(2)->isSelected());
+    EXPECT_EQ(window.status_label()->text(), QString::fromUtf8("追加\u00a02件 / 合計\u00a02件"));
+
+    // Choosing the second file shows it in the panel; moving it up redraws.
+    list->setCurrentRow(1);
+    EXPECT_EQ(state.files.sel_file_name_var.get(), "cv2.csv");
+    click("▲");
+    EXPECT_EQ(list->item(0)->text(), "cv2.csv");
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(plots, 1);
+
+    // A click on one Y entry leaves exactly that one chosen, and saving stores it.
+    list->setCurrentRow(1);
+    QTest::mouseClick(ys->viewport(), Qt::LeftButton, {}, ys->visualItemRect(ys->item(2)).center());
+    click("このファイルの設定を保存");
+    EXPECT_EQ(state.datasets[1].y_names, std::vector<std::string>{"I"});
+}
+
+TEST_F(MainWindowTest, PanelButtonsWithoutFileShowInformation) {
+    click("再読込");
+    EXPECT_EQ(ui.last_message(), (testing::FakeUiServices::Message{"info", "情報", "再読込するファイルを選択してください。"}));
+}
+
+TEST(ScrollPage, WheelDirection) {
+    EXPECT_EQ(ScrollPage::wheel_direction(120, false), 1);
+    EXPECT_EQ(ScrollPage::wheel_direction(120, true), -1);
+    EXPECT_EQ(ScrollPage::wheel_direction(-240, true), 2);
+    EXPECT_EQ(ScrollPage::wheel_direction(60, false), 0);   // half a step rounds to even
+    EXPECT_EQ(ScrollPage::wheel_direction(180, false), 2);  // one and a half rounds to two
+    EXPECT_EQ(ScrollPage::wheel_direction(0, true), 0);
+}
+
+}  // namespace
+}  // namespace quorvex::gui
