@@ -1,0 +1,29 @@
+#pragma once
+// Settings of the Appendix tab: the molecular-weight calculator and the Gaussian 16 frame.
+// None of them is saved in the project bundle.
+
+#include <string>
+#include <vector>
+
+#include "core/base/Var.h"
+
+namespace quorvex::appendix {
+
+struct AppendixSettings {
+    // Molecular-weight calculator.
+    Var<std::string> ap_formula_var{"H2O"};
+    Var<std::string> ap_result_text{""};  // grows until cleared
+    Var<bool> ap_g16_frame_shown{false};
+
+    // Gaussian 16 extraction frame.
+    Var<std::vector<std::string>> ap_g16_files{{}};
+    Var<std::string> ap_g16_enc_var{"utf-8"};
+    Var<std::string> ap_g16_type_var{"MO Levels"};
+    Var<std::string> ap_g16_spin_var{"alpha+beta"};
+    Var<std::string> ap_g16_occ_var{"both"};
+    Var<std::string> ap_g16_view_var{"CLI表示"};
+    Var<std::string> ap_g16_preview_limit_var{"800"};  // free text, read as an integer when used
+    Var<bool> ap_g16_preview_showall_var{false};
+};
+
+}  // namespace quorvex::appendix

@@ -1,0 +1,173 @@
+// The SCF energies of a geometry optimisation, one per step.
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/appendix/G16Parsers.h"
+#include "core/appendix/G16Text.h"
+#include "core/base/Error.h"
+
+namespace quorvex::appendix {
+
+using namespace g16;
+
+namespace {
+
+// Without a start marker, rule 1 looks this many characters back from the completion mark.
+constexpr std::size_t kFallbackWindow = 300'000;
+// Energy lines at most this many lines apart belong to one run of a job.
+constexpr std::size_t kClusterGap = 50;
+
+std::size_t match_icase(std::string_view s, std::size_t i, std::string_view lower_literal) {
+    if (i > s.size() || s.size() - i < lower_literal.size()) return npos;
+    for (std::size_t j = 0; j < lower_literal.size(); ++j) {
+        char c = s[i + j];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c != lower_literal[j]) return npos;
+    }
+    return i + lower_literal.size();
+}
+
+// A pattern of words separated by optional blanks, ignoring case: {"optimization", "cycle"}
+// stands for "optimization\s*cycle".
+using Words = std::vector<std::string_view>;
+
+std::size_t match_words(std::string_view s, std::size_t i, const Words& words) {
+    for (std::size_t w = 0; w < words.size() && i != npos; ++w) {
+        if (w) i = skip_space(s, i);
+        i = match_icase(s, i, words[w]);
+    }
+    return i;
+}
+
+// Start of the last match of any pattern lying wholly inside s, or npos.
+std::size_t last_match(std::string_view s, std::initializer_list<Words> patterns) {
+    std::size_t last = npos;
+    for (const Words& p : patterns)
+        for (std::size_t hit = find_icase(s, p.front()); hit != npos; hit = find_icase(s, p.front(), hit + 1))
+            if (match_words(s, hit, p) != npos && (last == npos || hit > last)) last = hit;
+    return last;
+}
+
+// ^\s*SCF Done:\s+E\([^)]+\)\s*=\s*(number)
+std::optional<double> scf_energy(std::string_view line) {
+    std::size_t i = match_literal(line, skip_space(line, 0), "SCF Done:");
+    if (i == npos) return std::nullopt;
+    const std::size_t k = skip_space(line, i);
+    if (k == i || match_literal(line, k, "E(") == npos) return std::nullopt;
+    const std::size_t close = line.find(')', k + 2);
+    if (close == npos || close == k + 2) return std::nullopt;
+    i = skip_space(line, close + 1);
+    if (i >= line.size() || line[i] != '=') return std::nullopt;
+    i = skip_space(line, i + 1);
+    const std::size_t end = match_number(line, i, true);
+    if (end == npos) return std::nullopt;
+    return to_double(line.substr(i, end - i));
+}
+
+bool is_word_char(char c) {
+    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+struct LineEnergy {
+    std::size_t line;  // line number in the text
+    double energy;
+};
+
+// Energies of the SCF lines, with their line numbers.
+std::vector<LineEnergy> scf_lines(std::string_view text) {
+    std::vector<LineEnergy> out;
+    std::size_t counted_to = 0, line_no = 0;
+    NeedleLines lines(text, {"SCF Done:"});
+    for (std::size_t start, end; lines.next(start, end);) {
+        if (const auto e = scf_energy(text.substr(start, end - start))) {
+            line_no += static_cast<std::size_t>(std::count(text.begin() + counted_to, text.begin() + start, '\n'));
+            counted_to = start;
+            out.push_back({line_no, *e});
+        }
+    }
+    return out;
+}
+
+// First "\bE\s*=\s*(number)" of each line that has one.
+std::vector<LineEnergy> e_equals_lines(std::string_view text) {
+    std::vector<LineEnergy> out;
+    std::size_t counted_to = 0, line_no = 0;
+    for (std::size_t eq = text.find('='); eq != npos;) {
+        const std::size_t ls = line_start(text, eq), le = line_end(text, eq);
+        const std::string_view line = text.substr(ls, le - ls);
+        std::optional<double> energy;
+        for (std::size_t q = eq - ls; q != npos && !energy; q = line.find('=', q + 1)) {
+            std::size_t e = q;
+            while (e > 0 && is_space(line[e - 1])) --e;
+            if (e == 0 || line[e - 1] != 'E' || (e >= 2 && is_word_char(line[e - 2]))) continue;
+            const std::size_t num = skip_space(line, q + 1), end = match_number(line, num, true);
+            if (end != npos) energy = to_double(line.substr(num, end - num));
+        }
+        if (energy) {
+            line_no += static_cast<std::size_t>(std::count(text.begin() + counted_to, text.begin() + ls, '\n'));
+            counted_to = ls;
+            out.push_back({line_no, *energy});
+        }
+        eq = le < text.size() ? text.find('=', le) : npos;
+    }
+    return out;
+}
+
+std::vector<double> last_cluster(const std::vector<LineEnergy>& hits) {
+    std::vector<double> cluster;
+    for (std::size_t k = 0; k < hits.size(); ++k) {
+        if (k > 0 && hits[k].line - hits[k - 1].line > kClusterGap) cluster.clear();
+        cluster.push_back(hits[k].energy);
+    }
+    return cluster;
+}
+
+// Start of the window searched when no optimisation-start marker precedes the end mark: the
+// last line break at or before kFallbackWindow characters back.
+std::size_t fallback_start(std::string_view text, std::size_t end_mark) {
+    std::size_t cut = end_mark, chars = 0;
+    while (cut > 0 && chars < kFallbackWindow) {
+        --cut;
+        if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80) ++chars;
+    }
+    if (chars < kFallbackWindow) return 0;
+    const void* nl = memrchr(text.data(), '\n', cut + 1);
+    return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) : 0;
+}
+
+// Rule 1: the energies of the last completed optimisation of the text before the last
+// normal termination.
+std::vector<double> completed_optimisation(std::string_view text) {
+    std::size_t scope_end = text.size();
+    for (std::size_t hit = find_in(text, "Normal termination"); hit != npos; hit = find_in(text, "Normal termination", hit + 1))
+        scope_end = hit;
+    const std::string_view scope = text.substr(0, scope_end);
+    const std::size_t end_mark = last_match(scope, {{"optimization completed"}, {"stationary point found"}});
+    if (end_mark == npos) return {};
+    std::size_t start_mark = last_match(scope.substr(0, end_mark), {{"optimization started"},
+                                                                    {"initial parameters"},
+                                                                    {"optimization", "cycle"},
+                                                                    {"step", "number", "1"}});
+    if (start_mark == npos) start_mark = fallback_start(text, end_mark);
+    std::vector<double> energies;
+    for (const LineEnergy& e : scf_lines(text.substr(start_mark, end_mark - start_mark))) energies.push_back(e.energy);
+    return energies;
+}
+
+}  // namespace
+
+G16Table _g16_parse_opt_energy(std::string_view text, std::string_view fname) {
+    std::vector<double> energies = completed_optimisation(text);
+    if (energies.empty()) energies = last_cluster(scf_lines(text));
+    if (energies.empty()) energies = last_cluster(e_equals_lines(text));
+    if (energies.empty()) throw Error("最適化のエネルギー行が見つかりませんでした。");
+    G16Table t{{"file", "step", "E_Ha", "E_eV"}, {}};
+    long long step = 1;
+    for (double e : energies)
+        t.rows.push_back({std::string(fname), step++, format_value(e), format_value(e * _HARTREE_TO_EV)});
+    return t;
+}
+
+}  // namespace quorvex::appendix

@@ -1,0 +1,118 @@
+// Atomic charges: Mulliken charges and spin densities, natural (NPA) charges.
+
+#include <map>
+
+#include "core/appendix/G16Parsers.h"
+#include "core/appendix/G16Text.h"
+
+namespace quorvex::appendix {
+
+using namespace g16;
+
+namespace {
+
+struct AtomValue {
+    std::string element;
+    double value;
+};
+using AtomTable = std::map<long long, AtomValue>;  // ordered by atom index
+
+// ^\s*(?:Atom\s+)?(\d+)\s+([A-Z][a-z]?)\s+(number with exponent)
+bool match_row(std::string_view s, long long& index, std::string_view& element, double& value) {
+    std::size_t i = skip_space(s, 0);
+    if (const std::size_t a = match_literal(s, i, "Atom"); a != npos) {
+        if (const std::size_t k = skip_space(s, a); k > a && match_digits(s, k) != npos) i = k;
+    }
+    const std::size_t idx_end = match_digits(s, i);
+    if (idx_end == npos) return false;
+    std::size_t k = skip_space(s, idx_end);
+    if (k == idx_end || k >= s.size() || s[k] < 'A' || s[k] > 'Z') return false;
+    const std::size_t el_start = k++;
+    // [a-z]? backs off when the blank that must follow is not there.
+    if (k < s.size() && s[k] >= 'a' && s[k] <= 'z' && k + 1 < s.size() && is_space(s[k + 1])) ++k;
+    const std::size_t num_start = skip_space(s, k);
+    if (num_start == k) return false;
+    const std::size_t num_end = match_number(s, num_start, true);
+    if (num_end == npos) return false;
+    index = to_integer(s.substr(i, idx_end - i));
+    element = s.substr(el_start, k - el_start);
+    value = to_double(s.substr(num_start, num_end - num_start));
+    return true;
+}
+
+bool starts_with_any(std::string_view s, std::initializer_list<std::string_view> words) {
+    for (std::string_view w : words)
+        if (s.starts_with(w)) return true;
+    return false;
+}
+
+// Reads table rows from `cursor` on until an empty line or a stop word; the cursor is left
+// on the stopping line so that it is looked at again as a possible heading.
+AtomTable read_table(LineCursor& cursor, std::initializer_list<std::string_view> stops,
+                     const std::optional<long long>& natoms) {
+    AtomTable table;
+    std::string_view raw;
+    for (std::size_t here = cursor.pos(); cursor.next(raw); here = cursor.pos()) {
+        const std::string_view s = strip(raw);
+        if (s.empty() || starts_with_any(s, stops)) {
+            cursor.seek(here);
+            break;
+        }
+        long long index = 0;
+        std::string_view element;
+        double value = 0.0;
+        if (!match_row(raw, index, element, value)) continue;
+        if (natoms && (index < 1 || index > *natoms)) continue;
+        table[index] = {std::string(element), value};
+    }
+    return table;
+}
+
+}  // namespace
+
+G16Table _g16_parse_population(std::string_view text, std::string_view fname) {
+    const std::optional<long long> natoms = _g16_parse_counts(text).natoms;
+    AtomTable mulliken, spins, natural;
+    LineCursor cursor(text);
+    std::string_view raw;
+    // Every heading holds "Mulliken" or "Natural", so only such lines need a closer look.
+    NeedleLines candidates(text, {"Mulliken", "Natural"});
+    for (std::size_t start, end; candidates.next(start, end);) {
+        const std::string_view s = strip(text.substr(start, end - start));
+        cursor.seek(end + 1);
+        if (s.starts_with("Mulliken charges") || s.starts_with("Mulliken atomic charges")) {
+            AtomTable t = read_table(cursor, {"Sum of Mulliken", "Mulliken spin", "Natural", "Condensed", "Total",
+                                              "Frequencies", "Atom AN"},
+                                     natoms);
+            if (!t.empty()) mulliken = std::move(t);
+        } else if (s.starts_with("Mulliken spin densities")) {
+            for (auto& [index, v] : read_table(cursor, {"Sum of Mulliken", "Natural", "Condensed", "Total",
+                                                        "Frequencies", "Atom AN"},
+                                               natoms))
+                spins[index] = std::move(v);
+        } else if (s.starts_with("Natural Population Analysis") ||
+                   s.starts_with("Summary of Natural Population Analysis") || s.starts_with("Natural Charges")) {
+            // A caption line "Natural charge ..." may sit between the heading and the rows.
+            const std::size_t after_heading = cursor.pos();
+            if (!(cursor.next(raw) && raw.find("Natural charge") != npos)) cursor.seek(after_heading);
+            AtomTable t = read_table(cursor, {"Total", "Frequencies", "Mulliken", "Atom AN", "Condensed", "NBO", "Wiberg"},
+                                     natoms);
+            if (!t.empty()) natural = std::move(t);
+        } else {
+            continue;
+        }
+        candidates.seek(cursor.pos());  // the line that ended a table may be a heading itself
+    }
+
+    G16Table t{{"file", "type", "atom_index", "element", "charge", "spin_density"}, {}};
+    for (const auto& [index, v] : mulliken) {
+        const auto spin = spins.find(index);
+        t.rows.push_back({std::string(fname), std::string("Mulliken"), index, v.element, format_value(v.value),
+                          spin == spins.end() ? std::string() : format_value(spin->second.value)});
+    }
+    for (const auto& [index, v] : natural)
+        t.rows.push_back({std::string(fname), std::string("NPA"), index, v.element, format_value(v.value), std::string()});
+    return t;
+}
+
+}  // namespace quorvex::appendix

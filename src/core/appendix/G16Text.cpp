@@ -1,0 +1,176 @@
+#include "core/appendix/G16Text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/base/NumberFormat.h"
+#include "core/base/Unicode.h"
+
+namespace quorvex::appendix::g16 {
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || (c >= '\x1c' && c <= '\x1f'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skip_space(std::string_view s, std::size_t i) {
+    while (i < s.size() && is_space(s[i])) ++i;
+    return i;
+}
+
+std::size_t match_digits(std::string_view s, std::size_t i) {
+    const std::size_t start = i;
+    while (i < s.size() && is_digit(s[i])) ++i;
+    return i > start ? i : npos;
+}
+
+std::size_t match_number(std::string_view s, std::size_t i, bool exponent) {
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t end = match_digits(s, i);
+    if (end == npos) return npos;
+    if (end < s.size() && s[end] == '.') {
+        if (const std::size_t frac = match_digits(s, end + 1); frac != npos) end = frac;
+    }
+    if (exponent && end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
+        std::size_t k = end + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        if (const std::size_t exp = match_digits(s, k); exp != npos) end = exp;
+    }
+    return end;
+}
+
+std::size_t match_literal(std::string_view s, std::size_t i, std::string_view literal) {
+    return i <= s.size() && s.substr(i).starts_with(literal) ? i + literal.size() : npos;
+}
+
+double to_double(std::string_view token) {
+    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    double v = 0.0;
+    const auto res = std::from_chars(token.data(), token.data() + token.size(), v);
+    if (res.ec == std::errc::result_out_of_range) return std::strtod(std::string(token).c_str(), nullptr);
+    return v;
+}
+
+long long to_integer(std::string_view digits) {
+    long long v = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    return v;
+}
+
+std::vector<double> extract_floats(std::string_view s) {
+    std::vector<double> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (is_digit(c) || c == '+' || c == '-') {
+            if (const std::size_t end = match_number(s, i, true); end != npos) {
+                out.push_back(to_double(s.substr(i, end - i)));
+                i = end;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string_view after_dashes(std::string_view s) {
+    const std::size_t p = s.find("--");
+    return p == npos ? s : s.substr(p + 2);
+}
+
+std::string_view strip(std::string_view s) {
+    // Output lines are ASCII; the full Unicode rule only runs when an end is not.
+    std::size_t b = 0, e = s.size();
+    while (b < e && is_space(s[b])) ++b;
+    while (e > b && is_space(s[e - 1])) --e;
+    s = s.substr(b, e - b);
+    if (!s.empty() && (static_cast<unsigned char>(s.front()) >= 0x80 || static_cast<unsigned char>(s.back()) >= 0x80))
+        return unicode::trim(s);
+    return s;
+}
+
+std::string format_value(double v) { return format_general(v, 12); }
+
+std::size_t find_in(std::string_view text, std::string_view needle, std::size_t from) {
+    if (from >= text.size()) return npos;
+    const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : npos;
+}
+
+std::size_t find_icase(std::string_view text, std::string_view lower_needle, std::size_t from) {
+    // Anchor on the needle's rarest-looking letter so memchr does most of the walking.
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < lower_needle.size(); ++j)
+        if (std::strchr("zqxjkvbpygf", lower_needle[j]) && lower_needle[j] != '\0') {
+            k = j;
+            break;
+        }
+    const char lo = lower_needle[k];
+    const char up = (lo >= 'a' && lo <= 'z') ? static_cast<char>(lo - 32) : lo;
+    const auto matches_at = [&](std::size_t start) {
+        for (std::size_t j = 0; j < lower_needle.size(); ++j) {
+            char c = text[start + j];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            if (c != lower_needle[j]) return false;
+        }
+        return true;
+    };
+    std::size_t next_lo = npos, next_up = npos;
+    std::size_t pos = from + k;
+    while (pos < text.size()) {
+        if (next_lo == npos || next_lo < pos) {
+            const void* h = std::memchr(text.data() + pos, lo, text.size() - pos);
+            next_lo = h ? static_cast<std::size_t>(static_cast<const char*>(h) - text.data()) : text.size();
+        }
+        if (up != lo && (next_up == npos || next_up < pos)) {
+            const void* h = std::memchr(text.data() + pos, up, text.size() - pos);
+            next_up = h ? static_cast<std::size_t>(static_cast<const char*>(h) - text.data()) : text.size();
+        }
+        const std::size_t hit = up != lo ? std::min(next_lo, next_up) : next_lo;
+        if (hit >= text.size()) return npos;
+        const std::size_t start = hit - k;
+        if (start + lower_needle.size() <= text.size() && matches_at(start)) return start;
+        pos = hit + 1;
+    }
+    return npos;
+}
+
+std::size_t line_start(std::string_view text, std::size_t p) {
+    const std::size_t nl = p == 0 ? npos : text.rfind('\n', p - 1);
+    return nl == npos ? 0 : nl + 1;
+}
+
+std::size_t line_end(std::string_view text, std::size_t p) {
+    const void* hit = p < text.size() ? std::memchr(text.data() + p, '\n', text.size() - p) : nullptr;
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+}
+
+bool LineCursor::next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    const std::size_t end = line_end(text_, pos_);
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    return true;
+}
+
+NeedleLines::NeedleLines(std::string_view text, std::vector<std::string_view> needles)
+    : text_(text), needles_(std::move(needles)), next_(needles_.size(), 0) {
+    for (std::size_t k = 0; k < needles_.size(); ++k) next_[k] = find_in(text_, needles_[k], 0);
+}
+
+bool NeedleLines::next(std::size_t& start, std::size_t& end) {
+    std::size_t best = npos;
+    for (std::size_t k = 0; k < needles_.size(); ++k) {
+        if (next_[k] != npos && next_[k] < pos_) next_[k] = find_in(text_, needles_[k], pos_);
+        best = std::min(best, next_[k]);
+    }
+    if (best == npos) return false;
+    start = std::max(line_start(text_, best), pos_);
+    end = line_end(text_, best);
+    pos_ = end + 1;
+    return true;
+}
+
+}  // namespace quorvex::appendix::g16
