@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SimTestSupport.h"
+#include "core/sim/CaRun.h"
+#include "core/sim/Kernels.h"
+#include "core/sim/SimCsv.h"
+
+namespace quorvex::sim {
+namespace {
+
+using namespace quorvex::sim::testing;
+
+TEST(CvRun, InitialSettingsReturnTheSweepOnly) {
+    SimSettings s;
+    const auto r = _simcv_run(s);
+    ASSERT_EQ(r.E.size(), 2001u);
+    ASSERT_EQ(r.I.size(), 2001u);
+    ASSERT_EQ(r.IuA.size(), 2001u);
+    EXPECT_DOUBLE_EQ(r.dt, 0.01);
+    EXPECT_EQ(r.E[0], -0.5);
+    EXPECT_NEAR(r.E[1000], 0.5, 1e-9);
+    EXPECT_EQ(r.IuA[5], r.I[5] * 1000000);
+    EXPECT_EQ(s.simcv_prof_t_hint_var.get(), "t範囲: 0 - 20 s");
+    EXPECT_EQ(s.simcv_prof_x_hint_var.get(), "x範囲: 0 - 0.0843814 cm (dx≈0.000471 cm)");
+}
+
+TEST(CvRun, ProfilesStartAtTheScanStart) {
+    SimSettings s;
+    const auto r = _simcv_run(s, {{0}, {0}, false});
+    EXPECT_EQ(r.meta.m_scan0, 200);
+    EXPECT_EQ(r.meta.m_total, 2000);
+    EXPECT_EQ(r.meta.kmax, 188);
+    ASSERT_EQ(r.species[0].elements[0].size(), 2001u);
+    EXPECT_EQ(r.species[0].rows[0][0], r.species[0].elements[0][0]);
+    // The rest at -0.5 V has already touched element 0.
+    EXPECT_LT(r.species[0].rows[0][0], 1e-6);
+    EXPECT_EQ(s.simcv_prof_t_hint_var.get(), "t範囲: 0 – 20 s");
+    EXPECT_EQ(s.simcv_prof_x_hint_var.get(), "x範囲: 0 – 0.0881526 cm（Δx≈0.000471 cm）");
+}
+
+TEST(CvRun, NoRestStartsFromFreshSolution) {
+    const auto r = run_cv(10, {{"simcv_trest", "0"}});
+    ASSERT_EQ(r.E.size(), 2001u);
+    const double dx = std::sqrt(1e-5 * 0.01 / 0.45);
+    const auto f = nernst_couple(_simcv_ecexp_rev(1, -0.5, 298.15), 1e-5, 1e-5, 1e-6, 0.0, dx);
+    EXPECT_EQ(r.I[0], -1 * F_const * 0.0707 * f.J_R);
+}
+
+TEST(CvRun, SpeciesOfEachMechanism) {
+    const struct {
+        int code;
+        std::vector<std::string> names;
+    } cases[] = {{12, {"R1", "O1"}}, {21, {"R1", "O1", "O2"}}, {30, {"R1", "O1", "O2", "O3"}},
+                 {40, {"R1", "O1", "O2", "O3", "O4"}}, {50, {"R1", "O1"}}};
+    for (const auto& c : cases) {
+        const auto r = run_cv(c.code, {}, {{0}, {}, false});
+        std::vector<std::string> names;
+        for (const auto& sp : r.species) names.push_back(sp.name);
+        EXPECT_EQ(names, c.names) << c.code;
+    }
+}
+
+TEST(CvRun, EmptySweepAfterARestGivesNoPoints) {
+    const auto r = run_cv(10, {{"simcv_cycle", "1"}, {"simcv_Ei", "0"}, {"simcv_Ef", "-0.2"}});
+    EXPECT_TRUE(r.E.empty());
+    EXPECT_TRUE(r.I.empty());
+    EXPECT_THROW(run_cv(10, {{"simcv_cycle", "1"}, {"simcv_Ei", "0"}, {"simcv_Ef", "-0.2"}, {"simcv_trest", "0"}}),
+                 Error);
+}
+
+TEST(CvRun, InputMessages) {
+    const struct {
+        int code;
+        Overrides overrides;
+        const char* message;
+    } cases[] = {
+        {10, {{"simcv_v", "fast"}}, "could not convert string to float: 'fast'"},
+        {10, {{"simcv_TC", "-300"}}, "温度が不正です（-300.0 ℃ → -26.85 K ≤ 0）"},
+        {10, {{"simcv10_n1", "1.0"}}, "invalid literal for int() with base 10: '1.0'"},
+        {10, {{"simcv_dE", "-0.001"}}, "v and dE must be positive"},
+        {99, {}, "不明なプロセス: 99"},
+    };
+    for (const auto& c : cases) {
+        try {
+            run_cv(c.code, c.overrides);
+            ADD_FAILURE() << c.message;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    try {
+        run_cv(99);
+    } catch (const SimNotice& n) {
+        EXPECT_EQ(n.title(), "シミュレーション(CV)");
+    }
+}
+
+TEST(CvRun, FallbacksForEmptyAndQuietTemperature) {
+    const auto reference = run_cv(10);
+    EXPECT_EQ(run_cv(10, {{"simcv_v", ""}, {"simcv_Ehigh", ""}, {"simcv10_E1", ""}}).I, reference.I);
+    EXPECT_EQ(run_cv(10, {{"simcv_TC", "warm"}}).I, reference.I);  // 25 °C without a message
+    EXPECT_EQ(run_cv(10, {{"simcv10_n1", " 1 "}}).I, reference.I);
+    EXPECT_NO_THROW(run_cv(50, {{"simcv50_n1", "1.0"}}));  // real n for the linked couples
+    // Emptied conversion constants of code 50 fall back to 0, not to the panel's "1".
+    EXPECT_EQ(run_cv(50, {{"simcv50_kO1", ""}, {"simcv50_kR1a", ""}}).I,
+              run_cv(50, {{"simcv50_kO1", "0"}, {"simcv50_kR1a", "0"}}).I);
+}
+
+TEST(CvRun, RefusesRunsBeyondTheWorkAndMemoryBounds) {
+    try {
+        run_cv(41, {{"simcv_dE", "3e-6"}});
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("計算量が多すぎます")) << e.what();
+    }
+    ProfileRequest huge;
+    for (std::size_t k = 0; k < 188; ++k) huge.elements.push_back(k);
+    for (std::size_t m = 0; m < 2001; ++m) huge.rows.push_back(m);
+    EXPECT_NO_THROW(run_cv(10, {}, huge));
+    for (std::size_t m = 2001; m < 20001; ++m) huge.rows.push_back(m);
+    EXPECT_THROW(run_cv(10, {{"simcv_dE", "0.0001"}}, huge), Error);
+}
+
+TEST(Settings, NamesInitialTextsAndPanels) {
+    SimSettings s;
+    EXPECT_EQ(s.text_setting("simcv_v")->get(), "0.1");
+    EXPECT_EQ(s.text_setting("simit_t_total")->get(), "5.0");
+    EXPECT_EQ(s.text_setting("simit_prog_mode")->get(), "単一ステップ");
+    EXPECT_EQ(s.text_setting("nonsense"), nullptr);
+    EXPECT_EQ(s.text_setting("simcv12_n1"), nullptr);  // code 12 reads code 10's settings
+    EXPECT_NE(s.mechanism.find("simcv11_alpha1"), nullptr);
+    EXPECT_EQ(s.mechanism.find("simcv22_kO1"), nullptr);  // panels other than 10 and 11 come later
+    s.mechanism.ensure_panel(14);
+    EXPECT_EQ(s.mechanism.find("simcv14_Sub0")->get(), "0.001");
+    s.mechanism.ensure_panel(40);
+    EXPECT_EQ(s.mechanism.find("simcv40_E4")->get(), "0.25");
+    EXPECT_EQ(s.text_setting("simcv51_alpha1a")->get(), "0.5");
+    EXPECT_EQ(scheme_text("50: EC(E)(*)"), "R1 <--> O1,  O1 <--> R1a (k_O1, k_R1a),  R1a <--> O1a");
+    EXPECT_EQ(scheme_text(" 24 : whatever"), "R1 <--> O1 <--> O2, O1 -> X, O2 -> Y");
+    EXPECT_EQ(scheme_text("77: X"), "");
+    EXPECT_EQ(mechanism_table().size(), 16u);
+}
+
+TEST(Csv, VoltammogramAndCurrentTimeFiles) {
+    SimSettings s;
+    const auto cv = voltammogram_csv(_simcv_run(s));
+    EXPECT_TRUE(cv.starts_with("t/s,E/V,I/A,I/μA\r\n0,-0.5,"));
+    EXPECT_NE(cv.find("\r\n0.01,-0.499,"), std::string::npos);
+    EXPECT_EQ(std::count(cv.begin(), cv.end(), '\n'), 2002);
+
+    CaRunResult it;
+    it.t = {0.0, 0.001};
+    it.I = {4.57599427e-4, 1.0 / 3};
+    it.IuA = {457.599427, 1e6 / 3};
+    EXPECT_EQ(current_time_csv(it, '\t'), "t[s]\tI[A]\tI[μA]\r\n0\t0.000457599427\t457.599427\r\n0.001\t0.333333333\t333333.333\r\n");
+    EXPECT_EQ(current_time_separator("a/b.CSV"), ',');
+    EXPECT_EQ(current_time_separator("a.tsv"), '\t');
+    EXPECT_EQ(current_time_separator("a.txt"), '\t');
+}
+
+TEST(CaRun, UnknownMechanismAndBadInputs) {
+    SimSettings s;
+    s.simit_proc_var.set("12: X");
+    try {
+        _simit_run(s);
+        ADD_FAILURE();
+    } catch (const SimNotice& n) {
+        EXPECT_EQ(n.title(), "シミュレーション(i–t)");
+        EXPECT_STREQ(n.what(), "不明なプロセス: 12");
+    }
+    SimSettings t;
+    t.simit_TC_var.set("warm");  // no quiet fallback here
+    EXPECT_THROW(_simit_run(t), Error);
+}
+
+}  // namespace
+}  // namespace quorvex::sim
