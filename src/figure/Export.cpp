@@ -1,0 +1,135 @@
+#include "figure/Export.h"
+
+#include "core/base/Error.h"
+#include "figure/Renderer.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+namespace quorvex::figure {
+
+namespace {
+
+// Sets the figure's dpi for the duration of an export and puts it back afterwards.
+class DpiScope {
+public:
+    DpiScope(Figure& figure, std::optional<double> dpi) : figure_(figure), saved_(figure.dpi())
+    {
+        if (dpi) figure.set_dpi(*dpi);
+    }
+    ~DpiScope() { figure_.set_dpi(saved_); }
+    DpiScope(const DpiScope&) = delete;
+    DpiScope& operator=(const DpiScope&) = delete;
+
+private:
+    Figure& figure_;
+    double saved_;
+};
+
+// Region in figure pixels at the current dpi; the figure must be prepared.
+QRectF region_px(const Figure& figure, const ExportOptions& options)
+{
+    const QRectF whole(QPointF(0, 0), figure.size_px());
+    if (!options.crop_margin_in) return whole;
+    const QRectF drawn = render_figure(figure, nullptr).drawn;
+    if (drawn.isEmpty()) return whole;
+    const double m = std::max(0.0, *options.crop_margin_in) * figure.dpi();
+    return drawn.adjusted(-m, -m, m, m);
+}
+
+void paint(Figure& figure, QPainter& painter, const QRectF& region, bool text_as_paths)
+{
+    painter.fillRect(QRectF(QPointF(0, 0), region.size()), figure.face_color);
+    painter.translate(-region.topLeft());
+    RenderOptions options;
+    options.text_as_paths = text_as_paths;
+    options.background = false;
+    render_figure(figure, &painter, options);
+}
+
+QSize pixel_size(const QRectF& region)
+{
+    return QSize(std::max(1, static_cast<int>(std::lround(region.width()))),
+                 std::max(1, static_cast<int>(std::lround(region.height()))));
+}
+
+}  // namespace
+
+std::optional<ImageFormat> format_for_path(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == "png") return ImageFormat::Png;
+    if (ext == "svg") return ImageFormat::Svg;
+    if (ext == "pdf") return ImageFormat::Pdf;
+    return std::nullopt;
+}
+
+QRectF export_region_in(Figure& figure, const ExportOptions& options)
+{
+    DpiScope scope(figure, options.dpi);
+    figure.prepare();
+    const QRectF r = region_px(figure, options);
+    const double d = figure.dpi();
+    return QRectF(r.left() / d, r.top() / d, r.width() / d, r.height() / d);
+}
+
+QImage render_image(Figure& figure, const ExportOptions& options)
+{
+    DpiScope scope(figure, options.dpi);
+    figure.prepare();
+    const QRectF region = region_px(figure, options);
+    QImage image(pixel_size(region), QImage::Format_ARGB32_Premultiplied);
+    const int dpm = static_cast<int>(std::lround(figure.dpi() / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(figure, painter, region, false);
+    painter.end();
+    return image;
+}
+
+void save_figure(Figure& figure, const QString& path, const ExportOptions& options)
+{
+    const std::optional<ImageFormat> format = format_for_path(path);
+    if (!format) throw Error("unsupported image format: " + path.toStdString());
+    if (*format == ImageFormat::Png) {
+        if (!render_image(figure, options).save(path, "PNG"))
+            throw Error("cannot write " + path.toStdString());
+        return;
+    }
+    DpiScope scope(figure, options.dpi);
+    figure.prepare();
+    const QRectF region = region_px(figure, options);
+    const double dpi = figure.dpi();
+    QPainter painter;
+    if (*format == ImageFormat::Svg) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setResolution(static_cast<int>(std::lround(dpi)));
+        svg.setSize(pixel_size(region));
+        svg.setViewBox(QRectF(QPointF(0, 0), region.size()));
+        if (!painter.begin(&svg)) throw Error("cannot write " + path.toStdString());
+        // Viewers without our fonts would substitute others: text goes out as outlines.
+        paint(figure, painter, region, true);
+        if (!painter.end()) throw Error("cannot write " + path.toStdString());
+    } else {
+        QPdfWriter pdf(path);
+        pdf.setResolution(static_cast<int>(std::lround(dpi)));
+        pdf.setCreator("Quorvex");
+        const QPageSize page(QSizeF(region.width() / dpi * 72.0, region.height() / dpi * 72.0), QPageSize::Point,
+                             QString(), QPageSize::ExactMatch);
+        pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        if (!painter.begin(&pdf)) throw Error("cannot write " + path.toStdString());
+        paint(figure, painter, region, false);
+        if (!painter.end()) throw Error("cannot write " + path.toStdString());
+    }
+}
+
+}  // namespace quorvex::figure

@@ -1,0 +1,130 @@
+#include "figure/Figure.h"
+
+#include "core/base/Error.h"
+#include "figure/Layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvex::figure {
+
+Figure::Figure(double width_in, double height_in, double dpi) : width_in_(1), height_in_(1), dpi_(100)
+{
+    set_size_inches(width_in, height_in);
+    set_dpi(dpi);
+}
+
+void Figure::set_size_inches(double width, double height)
+{
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+        throw Error("figure size must be positive");
+    width_in_ = width;
+    height_in_ = height;
+}
+
+void Figure::set_dpi(double dpi)
+{
+    if (!(dpi > 0) || !std::isfinite(dpi)) throw Error("dpi must be positive");
+    dpi_ = dpi;
+}
+
+Axes& Figure::add_axes()
+{
+    axes_.push_back(std::make_unique<Axes>());
+    return *axes_.back();
+}
+
+Axes& Figure::twinx(Axes& host)
+{
+    axes_.push_back(std::make_unique<Axes>(&host));
+    host.attach_twin(axes_.back().get());
+    return *axes_.back();
+}
+
+bool Figure::remove_axes(const Axes* axes)
+{
+    auto it = std::find_if(axes_.begin(), axes_.end(), [&](const auto& a) { return a.get() == axes; });
+    if (it == axes_.end()) return false;
+    if (Axes* host = (*it)->host()) host->detach_twin(it->get());
+    std::erase_if(axes_, [&](const auto& a) { return a.get() == axes || a->host() == axes; });
+    return true;
+}
+
+Axes* Figure::main_axes()
+{
+    for (auto& a : axes_)
+        if (!a->is_twin()) return a.get();
+    return nullptr;
+}
+
+Axes* Figure::twin_of(const Axes& host)
+{
+    for (auto& a : axes_)
+        if (a->host() == &host) return a.get();
+    return nullptr;
+}
+
+QRectF Figure::axes_box() const
+{
+    const QSizeF s = size_px();
+    return QRectF(QPointF(subplot.left * s.width(), (1 - subplot.top) * s.height()),
+                  QPointF(subplot.right * s.width(), (1 - subplot.bottom) * s.height()));
+}
+
+void Figure::tight_layout(double pad)
+{
+    if (axes_.empty()) return;
+    const QSizeF s = size_px();
+    const double pad_px = points_to_px(pad * 10.0, dpi_);
+    QRectF box = axes_box();
+    // Tick labels depend on the frame length, so settle in a few rounds.
+    for (int round = 0; round < 3; ++round) {
+        QRectF reach = box;
+        for (const auto& a : axes_) reach |= decorate_axes(*a, box, dpi_).bounds();
+        const double left = box.left() - reach.left(), right = reach.right() - box.right();
+        const double top = box.top() - reach.top(), bottom = reach.bottom() - box.bottom();
+        QRectF next(QPointF(pad_px + left, pad_px + top), QPointF(s.width() - pad_px - right, s.height() - pad_px - bottom));
+        // Never squeeze the frame to nothing on a tiny figure.
+        if (next.width() < s.width() * 0.1) next.setWidth(s.width() * 0.1);
+        if (next.height() < s.height() * 0.1) next.setHeight(s.height() * 0.1);
+        const bool settled = std::abs(next.left() - box.left()) < 0.5 && std::abs(next.right() - box.right()) < 0.5 &&
+                             std::abs(next.top() - box.top()) < 0.5 && std::abs(next.bottom() - box.bottom()) < 0.5;
+        box = next;
+        if (settled) break;
+    }
+    subplot.left = box.left() / s.width();
+    subplot.right = box.right() / s.width();
+    subplot.top = 1 - box.top() / s.height();
+    subplot.bottom = 1 - box.bottom() / s.height();
+}
+
+void Figure::prepare()
+{
+    // Twins first: the host's shared X axis looks at their data too.
+    for (auto& a : axes_)
+        if (a->is_twin()) a->autoscale_view();
+    for (auto& a : axes_)
+        if (!a->is_twin()) a->autoscale_view();
+    if (auto_layout) tight_layout(layout_pad);
+}
+
+std::vector<double*> Figure::text_sizes()
+{
+    std::vector<double*> out;
+    for (auto& a : axes_) {
+        out.push_back(&a->title.font.size_pt);
+        std::vector<Axis*> axes_of{&a->yaxis()};
+        if (!a->is_twin()) axes_of.push_back(&a->xaxis());
+        for (Axis* axis : axes_of) {
+            out.push_back(&axis->label.font.size_pt);
+            out.push_back(&axis->tick_side(axis->low_side()).label_size_pt);
+            out.push_back(&axis->tick_side(axis->high_side()).label_size_pt);
+        }
+        if (Legend* legend = a->legend()) out.push_back(&legend->params.font.size_pt);
+        for (const auto& artist : a->artists())
+            if (artist->kind() == ArtistKind::Text) out.push_back(&static_cast<Text&>(*artist).props.font.size_pt);
+    }
+    return out;
+}
+
+}  // namespace quorvex::figure

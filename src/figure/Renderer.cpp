@@ -1,0 +1,431 @@
+#include "figure/Renderer.h"
+
+#include "figure/Layout.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quorvex::figure {
+
+namespace {
+
+// Data to pixels along one axis, set up once per drawing.
+struct AxisMap {
+    Scale scale;
+    double t0, t1;  // scale-space values at the start and end of the axis
+    double p0, p1;  // pixel coordinates of the start and end
+
+    AxisMap(const Axis& axis, double p_start, double p_end) : scale(axis.scale()), p0(p_start), p1(p_end)
+    {
+        const auto [lo, hi] = axis.view_interval();
+        t0 = scale_forward(scale, axis.inverted() ? hi : lo);
+        t1 = scale_forward(scale, axis.inverted() ? lo : hi);
+    }
+    double operator()(double v) const
+    {
+        const double t = scale == Scale::Log10 ? (v > 0 ? std::log10(v) : NAN) : v;
+        return p0 + (t - t0) / (t1 - t0) * (p1 - p0);
+    }
+};
+
+// Beyond this, raster engines lose precision; such points are far off the device anyway.
+constexpr double kFar = 1e7;
+
+struct DataMap {
+    AxisMap x, y;
+
+    bool operator()(double dx, double dy, QPointF& out) const
+    {
+        const double px = x(dx), py = y(dy);
+        if (!std::isfinite(px) || !std::isfinite(py)) return false;
+        out = QPointF(std::clamp(px, -kFar, kFar), std::clamp(py, -kFar, kFar));
+        return true;
+    }
+};
+
+QColor with_alpha(QColor c, double alpha)
+{
+    c.setAlphaF(static_cast<float>(std::clamp(c.alphaF() * alpha, 0.0, 1.0)));
+    return c;
+}
+
+class Renderer {
+public:
+    Renderer(const Figure& figure, QPainter* painter, const RenderOptions& options)
+        : figure_(figure), painter_(painter), options_(options), dpi_(figure.dpi()),
+          device_(painter ? painter->device() : measuring_device(figure.dpi()))
+    {
+    }
+
+    RenderInfo run()
+    {
+        const QSizeF size = figure_.size_px();
+        if (painter_) {
+            painter_->save();
+            painter_->setRenderHint(QPainter::Antialiasing, true);
+            painter_->setRenderHint(QPainter::TextAntialiasing, true);
+            if (options_.background) painter_->fillRect(QRectF(QPointF(0, 0), size), figure_.face_color);
+        }
+        const QRectF box = figure_.axes_box();
+        std::vector<const Axes*> order;
+        for (const auto& a : figure_.axes())
+            if (!a->is_twin()) order.push_back(a.get());
+        for (const auto& a : figure_.axes())
+            if (a->is_twin()) order.push_back(a.get());
+        std::vector<AxesDecor> decor;
+        for (const Axes* a : order) decor.push_back(decorate_axes(*a, box, dpi_));
+
+        for (const Axes* a : order)
+            if (a->face_color.alpha() > 0 && painter_) painter_->fillRect(box, a->face_color);
+        for (const AxesDecor& d : decor)
+            for (const StrokeItem& s : d.grid) stroke_item(s, &box);
+        for (const Axes* a : order) draw_artists(*a, box);
+        for (const AxesDecor& d : decor)
+            for (const StrokeItem& s : d.frame) stroke_item(s, nullptr);
+        for (const AxesDecor& d : decor)
+            for (const PlacedText& t : d.texts) draw_text(t);
+        for (const Axes* a : order)
+            if (const Legend* legend = a->legend(); legend && legend->visible && !legend->entries().empty())
+                draw_legend(*legend, box);
+        if (painter_) painter_->restore();
+        info_.drawn = bounds_;
+        info_.axes_box = box;
+        return info_;
+    }
+
+private:
+    // --- primitives ---------------------------------------------------------------
+
+    QPen pen(QColor color, double width_px, LineStyle style, Qt::PenCapStyle cap) const
+    {
+        QPen p(color);
+        p.setWidthF(std::max(width_px, 1e-3));
+        p.setJoinStyle(Qt::RoundJoin);
+        p.setCapStyle(cap);
+        const QVector<qreal> dashes = dash_pattern(style);
+        if (!dashes.isEmpty()) {
+            p.setDashPattern(dashes);
+            p.setCapStyle(Qt::FlatCap);
+        }
+        return p;
+    }
+
+    void grow(QRectF r, const QRectF* clip)
+    {
+        if (clip) r &= *clip;
+        if (r.isValid() || (r.width() >= 0 && r.height() >= 0 && !r.isNull())) bounds_ |= r;
+    }
+
+    void stroke_item(const StrokeItem& s, const QRectF* clip)
+    {
+        if (s.style == LineStyle::None) return;
+        const double h = s.width_px / 2;
+        grow(QRectF(s.line.p1(), s.line.p2()).normalized().adjusted(-h, -h, h, h), clip);
+        if (!painter_) return;
+        painter_->setPen(pen(s.color, s.width_px, s.style, s.cap));
+        painter_->drawLine(s.line);
+    }
+
+    void set_clip(bool on, const QRectF& box)
+    {
+        if (!painter_) return;
+        if (on) painter_->setClipRect(box);
+        else painter_->setClipping(false);
+    }
+
+    void draw_text(const PlacedText& t)
+    {
+        if (t.layout.empty()) return;
+        grow(t.bounds(), nullptr);
+        if (!painter_) return;
+        painter_->save();
+        painter_->translate(t.anchor);
+        painter_->rotate(-t.rotation_deg);
+        painter_->translate(t.offset);
+        for (const GlyphRun& run : t.layout.runs) {
+            const QFont font = make_font(run.font, dpi_, device_);
+            if (options_.text_as_paths) {
+                QPainterPath path;
+                path.addText(run.origin, font, run.text);
+                painter_->fillPath(path, t.color);
+            } else {
+                painter_->setFont(font);
+                painter_->setPen(t.color);
+                painter_->drawText(run.origin, run.text);
+            }
+        }
+        for (const QRectF& rule : t.layout.rules) painter_->fillRect(rule, t.color);
+        painter_->restore();
+    }
+
+    void draw_markers(const QPolygonF& points, Marker marker, double size_px, QColor color, double edge_px,
+                      const QRectF* clip)
+    {
+        if (marker == Marker::None || points.isEmpty() || size_px <= 0) return;
+        const QPainterPath shape = marker_path(marker, size_px);
+        const bool filled = marker_is_filled(marker);
+        const double reach = shape.boundingRect().width() / 2 * std::numbers::sqrt2 + edge_px;
+        for (const QPointF& p : points) grow(QRectF(p.x() - reach, p.y() - reach, 2 * reach, 2 * reach), clip);
+        obstacle_points_ += points;
+        if (!painter_) return;
+        if (edge_px > 0 || !filled) painter_->setPen(pen(color, std::max(edge_px, 0.5), LineStyle::Solid, Qt::SquareCap));
+        else painter_->setPen(Qt::NoPen);
+        painter_->setBrush(filled ? QBrush(color) : Qt::NoBrush);
+        for (const QPointF& p : points) painter_->drawPath(shape.translated(p));
+        painter_->setBrush(Qt::NoBrush);
+    }
+
+    void draw_polylines(const std::vector<QPolygonF>& runs, const QPen& line_pen, const QRectF* clip)
+    {
+        const double h = line_pen.widthF() / 2;
+        for (const QPolygonF& run : runs) {
+            grow(run.boundingRect().adjusted(-h, -h, h, h), clip);
+            if (painter_) {
+                painter_->setPen(line_pen);
+                painter_->drawPolyline(run);
+            }
+        }
+    }
+
+    // --- artists ------------------------------------------------------------------
+
+    void draw_artists(const Axes& axes, const QRectF& box)
+    {
+        const DataMap map{AxisMap(axes.xaxis(), box.left(), box.right()), AxisMap(axes.yaxis(), box.bottom(), box.top())};
+        std::vector<const Artist*> sorted;
+        for (const auto& a : axes.artists())
+            if (a->visible) sorted.push_back(a.get());
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Artist* a, const Artist* b) { return a->zorder < b->zorder; });
+        for (const Artist* a : sorted) {
+            const QRectF* clip = a->clip ? &box : nullptr;
+            set_clip(a->clip, box);
+            switch (a->kind()) {
+            case ArtistKind::Line: draw_line(static_cast<const Line&>(*a), map, clip); break;
+            case ArtistKind::Scatter: draw_scatter(static_cast<const Scatter&>(*a), map, clip); break;
+            case ArtistKind::Sticks: draw_sticks(static_cast<const Sticks&>(*a), map, box, clip); break;
+            case ArtistKind::AxLine: draw_axline(static_cast<const AxLine&>(*a), map, box, clip); break;
+            case ArtistKind::Arrow: draw_arrow(static_cast<const Arrow&>(*a), map, clip); break;
+            case ArtistKind::Text: draw_text_artist(static_cast<const Text&>(*a), map); break;
+            }
+        }
+        set_clip(false, box);
+    }
+
+    PointMap point_map(const DataMap& map) const
+    {
+        return [&map](double x, double y, QPointF& out) { return map(x, y, out); };
+    }
+
+    void draw_line(const Line& line, const DataMap& map, const QRectF* clip)
+    {
+        const LineProps& p = line.props;
+        const QColor color = with_alpha(p.color, line.alpha);
+        const size_t n = line.xs().size();
+        if (p.style != LineStyle::None && p.width_pt > 0) {
+            const auto runs = device_polylines(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify);
+            draw_polylines(runs, pen(color, points_to_px(p.width_pt, dpi_), p.style, Qt::SquareCap), clip);
+            obstacle_lines_.insert(obstacle_lines_.end(), runs.begin(), runs.end());
+        }
+        if (p.marker != Marker::None) {
+            const QPolygonF points = device_points(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify);
+            draw_markers(points, p.marker, points_to_px(p.marker_size_pt, dpi_), color,
+                         points_to_px(p.marker_edge_width_pt, dpi_), clip);
+        }
+    }
+
+    void draw_scatter(const Scatter& s, const DataMap& map, const QRectF* clip)
+    {
+        const QPolygonF points = device_points(s.xs().data(), s.ys().data(), s.xs().size(), point_map(map), options_.simplify);
+        draw_markers(points, s.props.marker, points_to_px(std::sqrt(std::max(0.0, s.props.area_pt2)), dpi_),
+                     with_alpha(s.props.color, s.alpha), points_to_px(s.props.edge_width_pt, dpi_), clip);
+    }
+
+    void draw_sticks(const Sticks& s, const DataMap& map, const QRectF& box, const QRectF* clip)
+    {
+        const double base = map.y(s.baseline());
+        if (!std::isfinite(base)) return;
+        // Sticks in one pixel column overlap into one span from the baseline.
+        std::vector<QLineF> lines;
+        const bool merge = options_.simplify.enabled && s.xs().size() > static_cast<size_t>(4 * box.width());
+        std::vector<std::pair<double, double>> columns;
+        if (merge) columns.assign(static_cast<size_t>(box.width()) + 3, {base, base});
+        for (size_t i = 0; i < s.xs().size(); ++i) {
+            QPointF p;
+            if (!map(s.xs()[i], s.ys()[i], p)) continue;
+            if (merge) {
+                const double c = std::floor(p.x() - box.left()) + 1;
+                if (c < 0 || c >= static_cast<double>(columns.size())) continue;
+                auto& span = columns[static_cast<size_t>(c)];
+                span.first = std::min(span.first, p.y());
+                span.second = std::max(span.second, p.y());
+            } else {
+                lines.emplace_back(p.x(), base, p.x(), p.y());
+            }
+        }
+        if (merge)
+            for (size_t c = 0; c < columns.size(); ++c)
+                if (columns[c].first != columns[c].second) {
+                    const double x = box.left() + static_cast<double>(c) - 0.5;
+                    lines.emplace_back(x, columns[c].first, x, columns[c].second);
+                }
+        const double w = points_to_px(s.props.width_pt, dpi_);
+        for (const QLineF& l : lines) {
+            grow(QRectF(l.p1(), l.p2()).normalized().adjusted(-w / 2, 0, w / 2, 0), clip);
+            obstacle_lines_.push_back(QPolygonF({l.p1(), l.p2()}));
+        }
+        if (!painter_ || s.props.style == LineStyle::None) return;
+        painter_->setPen(pen(with_alpha(s.props.color, s.alpha), w, s.props.style, Qt::FlatCap));
+        painter_->drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
+
+    void draw_axline(const AxLine& l, const DataMap& map, const QRectF& box, const QRectF* clip)
+    {
+        QLineF line;
+        if (l.orientation() == Orientation::Horizontal) {
+            const double y = map.y(l.value());
+            if (!std::isfinite(y)) return;
+            line = QLineF(box.left(), y, box.right(), y);
+        } else {
+            const double x = map.x(l.value());
+            if (!std::isfinite(x)) return;
+            line = QLineF(x, box.top(), x, box.bottom());
+        }
+        stroke_item(StrokeItem{line, points_to_px(l.props.width_pt, dpi_), with_alpha(l.props.color, l.alpha),
+                               l.props.style, Qt::FlatCap},
+                    clip);
+    }
+
+    void draw_arrow(const Arrow& a, const DataMap& map, const QRectF* clip)
+    {
+        QPointF start, end;
+        if (!map(a.x1(), a.y1(), start) || !map(a.x2(), a.y2(), end)) return;
+        const QColor color = with_alpha(a.props.color, a.alpha);
+        const double w = points_to_px(a.props.width_pt, dpi_);
+        const QPen line_pen = pen(color, w, a.props.style, Qt::FlatCap);
+        draw_polylines({QPolygonF({start, end})}, line_pen, clip);
+        const double length = points_to_px(0.4 * a.head_size_pt, dpi_);
+        const double half_width = points_to_px(0.2 * a.head_size_pt, dpi_);
+        auto head = [&](QPointF tip, QPointF from) {
+            const QPointF d = tip - from;
+            const double norm = std::hypot(d.x(), d.y());
+            if (norm == 0) return;
+            const QPointF u = d / norm, n(-u.y(), u.x());
+            const QPolygonF v{tip - u * length + n * half_width, tip, tip - u * length - n * half_width};
+            draw_polylines({v}, pen(color, w, LineStyle::Solid, Qt::RoundCap), clip);
+        };
+        if (a.heads == ArrowHeads::Start || a.heads == ArrowHeads::Both) head(start, end);
+        if (a.heads == ArrowHeads::End || a.heads == ArrowHeads::Both) head(end, start);
+    }
+
+    void draw_text_artist(const Text& t, const DataMap& map)
+    {
+        QPointF anchor;
+        if (!map(t.x(), t.y(), anchor) || t.text().isEmpty()) return;
+        PlacedText placed = place_text(t.text(), t.props.font, with_alpha(t.props.color, t.alpha), anchor,
+                                       t.props.halign, t.props.valign, t.props.rotation_deg, dpi_);
+        draw_text(placed);
+    }
+
+    // --- legend -------------------------------------------------------------------
+
+    void draw_legend(const Legend& legend, const QRectF& box)
+    {
+        const LegendParams& p = legend.params;
+        LegendLayout layout = layout_legend(legend, dpi_);
+        const double fs = points_to_px(p.font.size_pt, dpi_);
+        const double pad = p.border_axes_pad * fs;
+        const LegendLoc loc = p.loc == LegendLoc::Best
+                                  ? best_legend_location(layout.size, box, pad, obstacle_lines_, obstacle_points_)
+                                  : p.loc;
+        const QRectF frame = legend_box_at(loc, layout.size, box, pad);
+        info_.legends.emplace_back(&legend, frame);
+        if (p.frame_on) {
+            const double fw = points_to_px(p.frame_width_pt, dpi_);
+            grow(frame.adjusted(-fw / 2, -fw / 2, fw / 2, fw / 2), nullptr);
+            if (painter_) {
+                painter_->setBrush(with_alpha(p.face_color, p.frame_alpha));
+                if (fw > 0) painter_->setPen(pen(with_alpha(p.edge_color, p.frame_alpha), fw, LineStyle::Solid, Qt::FlatCap));
+                else painter_->setPen(Qt::NoPen);
+                const double r = 0.2 * fs;
+                painter_->drawRoundedRect(frame, r, r);
+                painter_->setBrush(Qt::NoBrush);
+            }
+        }
+        for (LegendRow& row : layout.rows) {
+            const QRectF hb = row.handle_box.translated(frame.topLeft());
+            draw_handle(*row.handle, hb, p.marker_scale);
+            row.text.anchor += frame.topLeft();
+            draw_text(row.text);
+        }
+    }
+
+    void draw_handle(const Artist& a, const QRectF& hb, double marker_scale)
+    {
+        const QLineF across(hb.left(), hb.center().y(), hb.right(), hb.center().y());
+        const QPolygonF centre{hb.center()};
+        auto stroke = [&](const QColor& c, double width_pt, LineStyle style) {
+            if (style == LineStyle::None || width_pt <= 0) return;
+            stroke_item(StrokeItem{across, points_to_px(width_pt, dpi_), with_alpha(c, a.alpha), style, Qt::FlatCap}, nullptr);
+        };
+        switch (a.kind()) {
+        case ArtistKind::Line: {
+            const LineProps& p = static_cast<const Line&>(a).props;
+            stroke(p.color, p.width_pt, p.style);
+            draw_markers(centre, p.marker, points_to_px(p.marker_size_pt * marker_scale, dpi_), with_alpha(p.color, a.alpha),
+                         points_to_px(p.marker_edge_width_pt, dpi_), nullptr);
+            break;
+        }
+        case ArtistKind::Scatter: {
+            const ScatterProps& p = static_cast<const Scatter&>(a).props;
+            draw_markers(centre, p.marker, points_to_px(std::sqrt(std::max(0.0, p.area_pt2)) * marker_scale, dpi_),
+                         with_alpha(p.color, a.alpha), points_to_px(p.edge_width_pt, dpi_), nullptr);
+            break;
+        }
+        case ArtistKind::Sticks: {
+            const StrokeProps& p = static_cast<const Sticks&>(a).props;
+            stroke(p.color, p.width_pt, p.style);
+            break;
+        }
+        case ArtistKind::AxLine: {
+            const StrokeProps& p = static_cast<const AxLine&>(a).props;
+            stroke(p.color, p.width_pt, p.style);
+            break;
+        }
+        case ArtistKind::Arrow: {
+            const StrokeProps& p = static_cast<const Arrow&>(a).props;
+            stroke(p.color, p.width_pt, p.style);
+            break;
+        }
+        case ArtistKind::Text:
+            break;
+        }
+    }
+
+    const Figure& figure_;
+    QPainter* painter_;
+    RenderOptions options_;
+    double dpi_;
+    const QPaintDevice* device_;
+    QRectF bounds_;
+    std::vector<QPolygonF> obstacle_lines_;
+    QPolygonF obstacle_points_;
+    RenderInfo info_;
+};
+
+}  // namespace
+
+RenderInfo render_figure(const Figure& figure, QPainter* painter, const RenderOptions& options)
+{
+    return Renderer(figure, painter, options).run();
+}
+
+RenderInfo draw_figure(Figure& figure, QPainter& painter, const RenderOptions& options)
+{
+    figure.prepare();
+    return render_figure(figure, &painter, options);
+}
+
+}  // namespace quorvex::figure

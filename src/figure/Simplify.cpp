@@ -1,0 +1,111 @@
+#include "figure/Simplify.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace quorvex::figure {
+
+namespace {
+
+// Collects one pixel column of a run and emits its first, extreme and last points in
+// their original order.
+class ColumnReducer {
+public:
+    ColumnReducer(QPolygonF& out, double merge) : out_(out), merge2_(merge * merge) {}
+
+    void add(QPointF p)
+    {
+        const double column = std::floor(p.x());
+        if (count_ > 0 && column == column_) {
+            if (p.y() < min_.y()) { min_ = p; min_i_ = count_; }
+            if (p.y() > max_.y()) { max_ = p; max_i_ = count_; }
+            last_ = p;
+            ++count_;
+            return;
+        }
+        flush();
+        column_ = column;
+        first_ = min_ = max_ = last_ = p;
+        min_i_ = max_i_ = 0;
+        count_ = 1;
+    }
+
+    void flush()
+    {
+        if (count_ == 0) return;
+        keep(first_);
+        if (min_i_ < max_i_) {
+            keep(min_);
+            keep(max_);
+        } else {
+            keep(max_);
+            keep(min_);
+        }
+        keep(last_);
+        count_ = 0;
+    }
+
+private:
+    void keep(QPointF p)
+    {
+        if (!out_.isEmpty()) {
+            const QPointF d = p - out_.back();
+            if (d.x() * d.x() + d.y() * d.y() < merge2_) return;
+        }
+        out_.push_back(p);
+    }
+
+    QPolygonF& out_;
+    double merge2_;
+    double column_ = 0;
+    QPointF first_, min_, max_, last_;
+    size_t min_i_ = 0, max_i_ = 0, count_ = 0;
+};
+
+}  // namespace
+
+std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size_t n, const PointMap& map,
+                                        const SimplifyOptions& options)
+{
+    std::vector<QPolygonF> runs;
+    QPolygonF current;
+    ColumnReducer reducer(current, options.merge_distance);
+    auto close_run = [&] {
+        reducer.flush();
+        // Keep the last point even when it was merged, so the run ends where the data does.
+        if (current.size() >= 1) runs.push_back(std::move(current));
+        current = QPolygonF();
+    };
+    QPointF p;
+    for (size_t i = 0; i < n; ++i) {
+        if (!map(xs[i], ys[i], p)) {
+            close_run();
+            continue;
+        }
+        if (options.enabled) reducer.add(p);
+        else current.push_back(p);
+    }
+    close_run();
+    return runs;
+}
+
+QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
+                        const SimplifyOptions& options)
+{
+    QPolygonF out;
+    std::unordered_set<long long> seen;
+    QPointF p;
+    const double cell = options.merge_distance > 0 ? options.merge_distance : 0.1;
+    for (size_t i = 0; i < n; ++i) {
+        if (!map(xs[i], ys[i], p)) continue;
+        if (options.enabled && n > 1000) {
+            const long long gx = static_cast<long long>(std::floor(p.x() / cell));
+            const long long gy = static_cast<long long>(std::floor(p.y() / cell));
+            if (!seen.insert(gx * 2000003LL + gy).second) continue;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace quorvex::figure

@@ -1,0 +1,33 @@
+#pragma once
+// Reducing a long series to what a device can show. Within one pixel column only the
+// first, lowest, highest and last points change the picture; points closer than a small
+// fraction of a pixel to the previous kept one change nothing. The data is not touched:
+// this works on device coordinates produced on the fly.
+
+#include <QPolygonF>
+
+#include <functional>
+#include <vector>
+
+namespace quorvex::figure {
+
+// Maps a data point to device coordinates; returns false when the point cannot be shown
+// (NaN, non-positive on a log axis), which breaks the line.
+using PointMap = std::function<bool(double x, double y, QPointF& out)>;
+
+struct SimplifyOptions {
+    bool enabled = true;
+    double merge_distance = 0.1;  // device pixels
+};
+
+// Connected runs of the polyline in device coordinates, simplified.
+std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size_t n, const PointMap& map,
+                                        const SimplifyOptions& options = {});
+
+// Device positions of the showable points; with `enabled`, a point landing within
+// `merge_distance` of an earlier one (on a grid of that size) is dropped, because its
+// marker would be drawn on top of an identical one.
+QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
+                        const SimplifyOptions& options = {});
+
+}  // namespace quorvex::figure
