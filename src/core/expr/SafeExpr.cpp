@@ -1,0 +1,279 @@
+#include "core/expr/SafeExpr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
+#include <vector>
+
+#include "core/expr/Lexer.h"
+
+namespace quorvex::expr {
+namespace {
+
+std::size_t code_points(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+struct Rejected {
+    std::string reason;
+};
+
+// Pre-order walk of the tree (a node before its children, children left to right): the first
+// refused node decides, and the deepest depth and the call count are recorded on the way.
+// Operator nodes and the use marker of a name sit one level below their construct.
+class Checker {
+public:
+    explicit Checker(NameSet names) : names_(names) {}
+
+    void visit(Node& n, int depth) {
+        reach(depth);
+        switch (n.kind) {
+            case NodeKind::Literal: return;
+            case NodeKind::Name:
+                reach(depth + 1);
+                n.meaning = lookup_name(n.name, names_);
+                return;
+            case NodeKind::Unary:
+                if (n.unary == UnaryOp::Not || n.unary == UnaryOp::Invert) refuse(describe(n.unary));
+                return visit(*n.kids[0], depth + 1);
+            case NodeKind::Binary:
+                visit(*n.kids[0], depth + 1);
+                if (n.binary > BinaryOp::Pow) refuse(describe(n.binary));
+                return visit(*n.kids[1], depth + 1);
+            case NodeKind::Compare:
+                visit(*n.kids[0], depth + 1);
+                for (const CompareOp op : n.compare_ops)
+                    if (op > CompareOp::Ge) refuse(describe(op));
+                for (std::size_t k = 1; k < n.kids.size(); ++k) visit(*n.kids[k], depth + 1);
+                return;
+            case NodeKind::BoolOp:
+            case NodeKind::IfExp:
+                for (auto& kid : n.kids) visit(*kid, depth + 1);
+                return;
+            case NodeKind::Call: {
+                ++calls_;
+                const Node& callee = *n.kids[0];
+                if (callee.kind != NodeKind::Name) throw Rejected{"関数呼び出しは Name のみ許可されます"};
+                if (lookup_name(callee.name, names_).kind == NameMeaning::Kind::Unknown)
+                    throw Rejected{fmt::format("未許可の関数: {}", callee.name)};
+                for (auto& kid : n.kids) visit(*kid, depth + 1);
+                return;
+            }
+            case NodeKind::Other: refuse(describe(n));
+        }
+    }
+
+    int max_depth() const { return max_depth_; }
+    int calls() const { return calls_; }
+
+private:
+    void reach(int depth) { max_depth_ = std::max(max_depth_, depth); }
+    [[noreturn]] static void refuse(std::string_view kind) {
+        throw Rejected{fmt::format("許可されていない要素が含まれています: {}", kind)};
+    }
+
+    NameSet names_;
+    int max_depth_ = 0;
+    int calls_ = 0;
+};
+
+class Evaluator {
+public:
+    Evaluator(const Point& p, Failure& why) : p_(p), why_(why) {}
+
+    bool eval(const Node& n, Value& out) {
+        switch (n.kind) {
+            case NodeKind::Literal: out = n.literal; return true;
+            case NodeKind::Name: return name(n.meaning, out);
+            case NodeKind::Unary: {
+                Value v;
+                if (!eval(*n.kids[0], v)) return false;
+                return n.unary == UnaryOp::Neg ? negate(v, out, why_) : unary_plus(v, out, why_);
+            }
+            case NodeKind::Binary: {
+                Value a, b;
+                if (!eval(*n.kids[0], a) || !eval(*n.kids[1], b)) return false;
+                return binary(static_cast<BinOp>(n.binary), a, b, out, why_);
+            }
+            case NodeKind::Compare: return comparison(n, out);
+            case NodeKind::BoolOp:
+                // The result is the operand that decided, not a truth value.
+                for (const auto& kid : n.kids) {
+                    if (!eval(*kid, out)) return false;
+                    if (truthy(out) != n.is_and) return true;
+                }
+                return true;
+            case NodeKind::IfExp: {
+                Value test;
+                if (!eval(*n.kids[0], test)) return false;
+                return eval(*n.kids[truthy(test) ? 1 : 2], out);
+            }
+            case NodeKind::Call: return call(n, out);
+            case NodeKind::Other: break;
+        }
+        why_ = Failure::Type;
+        return false;
+    }
+
+private:
+    bool name(const NameMeaning& m, Value& out) {
+        switch (m.kind) {
+            case NameMeaning::Kind::Variable:
+                switch (m.variable) {
+                    case Variable::X: out = p_.x; return true;
+                    case Variable::Y:
+                        if (!p_.y) break;
+                        out = *p_.y;
+                        return true;
+                    case Variable::I: out = p_.i; return true;
+                    case Variable::N: out = p_.N; return true;
+                }
+                why_ = Failure::UnboundName;
+                return false;
+            case NameMeaning::Kind::Constant: out = m.constant; return true;
+            case NameMeaning::Kind::Function: out = m.function; return true;
+            case NameMeaning::Kind::Unknown: break;
+        }
+        why_ = Failure::UnknownName;
+        return false;
+    }
+
+    // a < b < c is a < b and b < c with b evaluated once, stopping at the first false.
+    bool comparison(const Node& n, Value& out) {
+        Value left, right;
+        if (!eval(*n.kids[0], left)) return false;
+        for (std::size_t k = 0; k < n.compare_ops.size(); ++k) {
+            if (!eval(*n.kids[k + 1], right)) return false;
+            bool holds;
+            if (!compare(static_cast<CmpOp>(n.compare_ops[k]), left, right, holds, why_)) return false;
+            if (!holds) {
+                out = std::int64_t{0};
+                return true;
+            }
+            left = std::move(right);
+        }
+        out = std::int64_t{1};
+        return true;
+    }
+
+    bool call(const Node& n, Value& out) {
+        Value callee;
+        if (!name(n.kids[0]->meaning, callee)) return false;
+        const std::size_t count = n.kids.size() - 1;
+        constexpr std::size_t kInline = 4;
+        Value inline_args[kInline];
+        std::vector<Value> many;
+        Value* args = inline_args;
+        if (count > kInline) {
+            many.resize(count);
+            args = many.data();
+        }
+        for (std::size_t k = 0; k < count; ++k)
+            if (!eval(*n.kids[k + 1], args[k])) return false;
+        const auto* f = std::get_if<Func>(&callee);
+        if (!f) {
+            why_ = Failure::NotCallable;
+            return false;
+        }
+        return call_function(*f, args, count, out, why_);
+    }
+
+    const Point& p_;
+    Failure& why_;
+};
+
+}  // namespace
+
+bool CompiledExpr::evaluate(const Point& p, Value& out, Failure& why) const {
+    why = Failure::None;
+    return Evaluator(p, why).eval(*root_, out);
+}
+
+CompileResult _compile_safe_expr(std::string_view expr, NameSet allowed_names) {
+    CompileResult result;
+    if (expr.empty()) return result;
+    result.status = CompileResult::Status::Rejected;
+    if (code_points(expr) > kMaxExprChars) {
+        result.reason = "式が長すぎます（上限 200 文字）";
+        return result;
+    }
+    NodePtr root;
+    try {
+        root = parse_expression(expr);
+    } catch (const SyntaxError& e) {
+        result.reason = fmt::format("式の構文エラー: {}", e.what());
+        return result;
+    }
+    Checker checker(allowed_names);
+    try {
+        checker.visit(*root, 1);  // the whole text is depth 0, its top construct depth 1
+    } catch (const Rejected& r) {
+        result.reason = r.reason;
+        return result;
+    }
+    if (checker.max_depth() > kMaxExprDepth) {
+        result.reason = "式が複雑すぎます（ネスト上限 20）";
+        return result;
+    }
+    if (checker.calls() > kMaxExprCalls) {
+        result.reason = "関数呼び出しが多すぎます（上限 50）";
+        return result;
+    }
+    result.status = CompileResult::Status::Compiled;
+    result.expr = std::make_shared<const CompiledExpr>(std::move(root), allowed_names);
+    return result;
+}
+
+PointResult evaluate_to_double(const CompileResult& compiled, const Point& p) {
+    PointResult r;
+    switch (compiled.status) {
+        case CompileResult::Status::Empty: r.error = "empty expression"; return r;
+        case CompileResult::Status::Rejected: r.error = compiled.reason; return r;
+        case CompileResult::Status::Compiled: break;
+    }
+    Value v;
+    Failure why;
+    if (!compiled.expr->evaluate(p, v, why)) {
+        r.error = failure_text(why);
+        return r;
+    }
+    double d;
+    if (!to_double(v, d, why)) {
+        r.error = std::holds_alternative<Complex>(v) ? failure_text(Failure::Complex) : failure_text(why);
+        return r;
+    }
+    r.value = d;
+    return r;
+}
+
+std::optional<Value> _safe_eval_expr_xy(std::string_view expr, double x, double y, std::int64_t i, std::int64_t N) {
+    // Callers evaluate one text for every point of a series: keep its compiled form.
+    thread_local std::string last_text;
+    thread_local CompileResult last = _compile_safe_expr("", NameSet::Basic);
+    if (expr != last_text) {
+        last = _compile_safe_expr(expr, NameSet::Basic);
+        last_text = std::string(expr);
+    }
+    if (last.status != CompileResult::Status::Compiled) return std::nullopt;
+    Value v;
+    Failure why;
+    if (!last.expr->evaluate(Point{x, y, i, N}, v, why)) return std::nullopt;
+    return v;
+}
+
+ExtendedExpr::ExtendedExpr(std::string_view text) : compiled_(_compile_safe_expr(text, NameSet::Extended)) {}
+
+double ExtendedExpr::operator()(const Point& p) const {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    if (compiled_.status != CompileResult::Status::Compiled) return kNaN;
+    Value v;
+    Failure why;
+    double d;
+    if (!compiled_.expr->evaluate(p, v, why) || !to_double(v, d, why)) return kNaN;
+    return d;
+}
+
+}  // namespace quorvex::expr
