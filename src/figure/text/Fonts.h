@@ -13,9 +13,9 @@ namespace quorvex::figure::text {
 // a style names none, how negative numbers are written, and which math font set is active.
 // Read and written on the GUI thread only.
 struct FontSettings {
-  QString default_family = QStringLiteral("DejaVu Sans");
-  bool unicode_minus = true;
-  MathFontSet math_fontset = MathFontSet::DejaVuSans;
+    QString default_family = QStringLiteral("DejaVu Sans");
+    bool unicode_minus = true;
+    MathFontSet math_fontset = MathFontSet::DejaVuSans;
 };
 
 FontSettings& font_settings();

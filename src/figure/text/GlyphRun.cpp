@@ -18,113 +18,114 @@ namespace {
 constexpr double kReferencePixels = 2048.0;
 
 QRawFont load_face(const FaceSpec& face) {
-  static QHash<QString, QRawFont> cache;
-  const QString key = QStringLiteral("%1|%2|%3").arg(face.family).arg(int(face.weight)).arg(face.italic);
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    QFont font(face.family);
-    font.setWeight(face.weight);
-    font.setItalic(face.italic);
-    font.setPixelSize(int(kReferencePixels));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    it = cache.insert(key, QRawFont::fromFont(font));
-  }
-  return it.value();
+    static QHash<QString, QRawFont> cache;
+    const QString key =
+        QStringLiteral("%1|%2|%3").arg(face.family).arg(int(face.weight)).arg(face.italic);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont font(face.family);
+        font.setWeight(face.weight);
+        font.setItalic(face.italic);
+        font.setPixelSize(int(kReferencePixels));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        it = cache.insert(key, QRawFont::fromFont(font));
+    }
+    return it.value();
 }
 
 // The faces tried in turn for each character. Japanese fonts have no italic, so the
 // fallback to them is upright.
 std::vector<QRawFont> face_chain(const FaceSpec& face) {
-  const FaceSpec chain[] = {
-      {resolve_family(face.family), face.weight, face.italic},
-      {resolve_family(QString()), face.weight, face.italic},
-      {QStringLiteral("Noto Sans CJK JP"), face.weight, false},
-      {QStringLiteral("DejaVu Sans"), face.weight, face.italic},
-  };
-  std::vector<QRawFont> fonts;
-  for (const FaceSpec& spec : chain) {
-    QRawFont raw = load_face(spec);
-    if (raw.isValid()) fonts.push_back(raw);
-  }
-  return fonts;
+    const FaceSpec chain[] = {
+        {resolve_family(face.family), face.weight, face.italic},
+        {resolve_family(QString()), face.weight, face.italic},
+        {QStringLiteral("Noto Sans CJK JP"), face.weight, false},
+        {QStringLiteral("DejaVu Sans"), face.weight, face.italic},
+    };
+    std::vector<QRawFont> fonts;
+    for (const FaceSpec& spec : chain) {
+        QRawFont raw = load_face(spec);
+        if (raw.isValid()) fonts.push_back(raw);
+    }
+    return fonts;
 }
 
 std::size_t pick_font(const std::vector<QRawFont>& fonts, char32_t code_point) {
-  for (std::size_t i = 0; i < fonts.size(); ++i) {
-    if (fonts[i].supportsCharacter(code_point)) return i;
-  }
-  return 0;  // nobody has it: let the first face draw its missing-glyph box
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i].supportsCharacter(code_point)) return i;
+    }
+    return 0;  // nobody has it: let the first face draw its missing-glyph box
 }
 
 }  // namespace
 
 TextBox shape_run(const QString& text, const FaceSpec& face, double pixel_size,
                   BoxMetrics metrics) {
-  TextBox box;
-  const std::vector<QRawFont> fonts = face_chain(face);
-  if (fonts.empty()) return box;
-  const double scale = pixel_size / kReferencePixels;
-  const QTransform to_device = QTransform::fromScale(scale, scale);
+    TextBox box;
+    const std::vector<QRawFont> fonts = face_chain(face);
+    if (fonts.empty()) return box;
+    const double scale = pixel_size / kReferencePixels;
+    const QTransform to_device = QTransform::fromScale(scale, scale);
 
-  double ink_top = 0.0;
-  double ink_bottom = 0.0;
-  double last_overhang = 0.0;
-  bool has_ink = false;
-  std::vector<bool> used(fonts.size(), false);
+    double ink_top = 0.0;
+    double ink_bottom = 0.0;
+    double last_overhang = 0.0;
+    bool has_ink = false;
+    std::vector<bool> used(fonts.size(), false);
 
-  // Split the text into runs that one face sets, so that kerning applies inside a run.
-  const QList<uint> code_points = text.toUcs4();
-  qsizetype i = 0;
-  while (i < code_points.size()) {
-    const std::size_t font_index = pick_font(fonts, code_points[i]);
-    qsizetype end = i + 1;
-    while (end < code_points.size() && pick_font(fonts, code_points[end]) == font_index) ++end;
-    const QString run = QString::fromUcs4(reinterpret_cast<const char32_t*>(code_points.data() + i),
-                                          end - i);
-    const QRawFont& raw = fonts[font_index];
-    used[font_index] = true;
-    const QList<quint32> glyphs = raw.glyphIndexesForString(run);
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(
-        glyphs, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
-    for (qsizetype g = 0; g < glyphs.size(); ++g) {
-      const QPainterPath outline = to_device.map(raw.pathForGlyph(glyphs[g]));
-      const double advance = advances[g].x() * scale;
-      if (!outline.isEmpty()) {
-        const QRectF bounds = outline.boundingRect();
-        box.path.addPath(outline.translated(box.width, 0.0));
-        ink_top = has_ink ? std::min(ink_top, bounds.top()) : bounds.top();
-        ink_bottom = has_ink ? std::max(ink_bottom, bounds.bottom()) : bounds.bottom();
-        has_ink = true;
-        last_overhang = face.italic ? std::max(0.0, bounds.right() - advance) : 0.0;
-      } else {
-        last_overhang = 0.0;
-      }
-      box.width += advance;
+    // Split the text into runs that one face sets, so that kerning applies inside a run.
+    const QList<uint> code_points = text.toUcs4();
+    qsizetype i = 0;
+    while (i < code_points.size()) {
+        const std::size_t font_index = pick_font(fonts, code_points[i]);
+        qsizetype end = i + 1;
+        while (end < code_points.size() && pick_font(fonts, code_points[end]) == font_index) ++end;
+        const QString run =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(code_points.data() + i), end - i);
+        const QRawFont& raw = fonts[font_index];
+        used[font_index] = true;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(run);
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(
+            glyphs, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+        for (qsizetype g = 0; g < glyphs.size(); ++g) {
+            const QPainterPath outline = to_device.map(raw.pathForGlyph(glyphs[g]));
+            const double advance = advances[g].x() * scale;
+            if (!outline.isEmpty()) {
+                const QRectF bounds = outline.boundingRect();
+                box.path.addPath(outline.translated(box.width, 0.0));
+                ink_top = has_ink ? std::min(ink_top, bounds.top()) : bounds.top();
+                ink_bottom = has_ink ? std::max(ink_bottom, bounds.bottom()) : bounds.bottom();
+                has_ink = true;
+                last_overhang = face.italic ? std::max(0.0, bounds.right() - advance) : 0.0;
+            } else {
+                last_overhang = 0.0;
+            }
+            box.width += advance;
+        }
+        i = end;
     }
-    i = end;
-  }
-  box.glyphs = text;
-  box.italic_correction = last_overhang;
+    box.glyphs = text;
+    box.italic_correction = last_overhang;
 
-  if (metrics == BoxMetrics::Ink) {
-    box.ascent = has_ink ? std::max(0.0, -ink_top) : 0.0;
-    box.descent = has_ink ? std::max(0.0, ink_bottom) : 0.0;
-  } else {
-    for (std::size_t f = 0; f < fonts.size(); ++f) {
-      if (!used[f] && !(f == 0 && text.isEmpty())) continue;
-      box.ascent = std::max(box.ascent, fonts[f].ascent() * scale);
-      box.descent = std::max(box.descent, fonts[f].descent() * scale);
+    if (metrics == BoxMetrics::Ink) {
+        box.ascent = has_ink ? std::max(0.0, -ink_top) : 0.0;
+        box.descent = has_ink ? std::max(0.0, ink_bottom) : 0.0;
+    } else {
+        for (std::size_t f = 0; f < fonts.size(); ++f) {
+            if (!used[f] && !(f == 0 && text.isEmpty())) continue;
+            box.ascent = std::max(box.ascent, fonts[f].ascent() * scale);
+            box.descent = std::max(box.descent, fonts[f].descent() * scale);
+        }
     }
-  }
-  return box;
+    return box;
 }
 
 LineMetrics face_metrics(const FaceSpec& face, double pixel_size) {
-  const QRawFont raw = load_face({resolve_family(face.family), face.weight, face.italic});
-  if (!raw.isValid()) return {};
-  const double scale = pixel_size / kReferencePixels;
-  return {raw.ascent() * scale, raw.descent() * scale};
+    const QRawFont raw = load_face({resolve_family(face.family), face.weight, face.italic});
+    if (!raw.isValid()) return {};
+    const double scale = pixel_size / kReferencePixels;
+    return {raw.ascent() * scale, raw.descent() * scale};
 }
 
 }  // namespace quorvex::figure::text::detail

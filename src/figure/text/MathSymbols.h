@@ -9,9 +9,9 @@
 namespace quorvex::figure::text::detail {
 
 struct SymbolInfo {
-  char32_t ch = 0;
-  SymbolClass cls = SymbolClass::Ordinary;
-  bool upright = false;
+    char32_t ch = 0;
+    SymbolClass cls = SymbolClass::Ordinary;
+    bool upright = false;
 };
 
 // Named symbols: Greek letters, operators, relations, arrows and the usual unit signs.

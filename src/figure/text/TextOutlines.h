@@ -12,16 +12,16 @@ namespace quorvex::figure::text {
 // rotated at will. Device pixels; the origin is the left end of the first line's baseline and
 // y points down, so the outlines lie between y = -ascent and y = +descent.
 struct TextOutlines {
-  QPainterPath path;
-  double width = 0.0;    // advance width (the widest line)
-  double ascent = 0.0;   // above the first baseline
-  double descent = 0.0;  // below the first baseline, later lines included
-  QRectF ink;            // bounds of the outlines
-  QString glyph_text;    // the characters drawn, in order (math markup resolved)
-  bool literal = false;  // the math could not be read and the text was drawn as typed
+    QPainterPath path;
+    double width = 0.0;    // advance width (the widest line)
+    double ascent = 0.0;   // above the first baseline
+    double descent = 0.0;  // below the first baseline, later lines included
+    QRectF ink;            // bounds of the outlines
+    QString glyph_text;    // the characters drawn, in order (math markup resolved)
+    bool literal = false;  // the math could not be read and the text was drawn as typed
 
-  bool empty() const { return path.isEmpty(); }
-  double height() const { return ascent + descent; }
+    bool empty() const { return path.isEmpty(); }
+    double height() const { return ascent + descent; }
 };
 
 // Sets `text` in `style` for a device of `dpi` dots per inch (a size of s points becomes
