@@ -14,7 +14,8 @@ inline void ensure_gui_app() {
     static char* argv[] = {name, nullptr};
     if (QGuiApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: tearing Qt down among the static destructors crashes.
+    new QGuiApplication(argc, argv);
 }
 
 }  // namespace quorvex::testing

@@ -99,27 +99,25 @@ TEST_F(TextOutlinesTest, WidthsAddUp) {
     EXPECT_NEAR(w("$E$/V"), w("$E$") + w("/V"), 1e-9);
     EXPECT_NEAR(w("$a b$"), w("$ab$"), 1e-9);  // blanks inside math are ignored
 
-    struct Case {
+    // Each case: a and b with something between them, the operator drawn (if any) and the
+    // room added, in ems.
+    const struct {
         const char* text;
+        const char* op;
         double extra_em;
-    };
-    const Case spacing[] = {
-        {"$a\\ b$", 1.0 / 3.0}, {"$a\\,b$", 1.0 / 6.0}, {"$a\\;b$", 5.0 / 18.0},
-        {"$a\\quad b$", 1.0},   {"$a+b$", 0.4},         {"$a{+}b$", 0.0},
-        {"$a=b$", 0.4},         {"$a\\times b$", 0.4},  {"$a\\pm b$", 0.4},
-        {"$a\\cdot b$", 0.4},   {"$a-b$", 0.4},
+    } spacing[] = {
+        {"$a\\ b$", "", 1.0 / 3.0},     {"$a\\,b$", "", 1.0 / 6.0},
+        {"$a\\;b$", "", 5.0 / 18.0},    {"$a\\quad b$", "", 1.0},
+        {"$a+b$", "+", 0.4},            {"$a{+}b$", "+", 0.0},
+        {"$a=b$", "=", 0.4},            {"$a-b$", "-", 0.4},
+        {"$a\\times b$", "\\times", 0.4}, {"$a\\pm b$", "\\pm", 0.4},
+        {"$a\\cdot b$", "\\cdot", 0.4},
     };
     const double ab = w("$a$") + w("$b$");
-    for (const Case& c : spacing) {
-        const QString text = QString::fromUtf8(c.text);
-        QString op = text;
-        op.remove(0, 2).chop(2);  // the operator between a and b, without "$a" and "b$"
-        op.remove(u' ');
-        const double op_width = op.startsWith(u'\\') && !op.startsWith(u"\\times") &&
-                                        !op.startsWith(u"\\pm") && !op.startsWith(u"\\cdot")
-                                    ? 0.0
-                                    : w("$" + op + "$");
-        EXPECT_NEAR(w(text), ab + op_width + c.extra_em * kPx, 1e-6) << c.text;
+    for (const auto& c : spacing) {
+        const QString op = QString::fromUtf8(c.op);
+        const double op_width = op.isEmpty() ? 0.0 : w("$" + op + "$");
+        EXPECT_NEAR(w(QString::fromUtf8(c.text)), ab + op_width + c.extra_em * kPx, 1e-6) << c.text;
     }
     // A sign with nothing before it is unary: no room around it.
     EXPECT_NEAR(w("$-1$"), w("$-$") + w("$1$"), 1e-9);
