@@ -35,9 +35,18 @@ std::vector<Assignment> assignments(const std::vector<std::string>& words) {
 }
 
 void assign(SimSettings& settings, const Assignment& a) {
-    auto* var = settings.text_setting(a.name);
-    if (!var) throw UsageError{"unknown setting: " + a.name};
-    var->set(a.value);
+    if (auto* var = settings.text_setting(a.name)) {
+        var->set(a.value);
+        return;
+    }
+    auto* flag = settings.flag_setting(a.name);
+    if (!flag) throw UsageError{"unknown setting: " + a.name};
+    if (a.value == "1" || a.value == "true" || a.value == "on")
+        flag->set(true);
+    else if (a.value == "0" || a.value == "false" || a.value == "off")
+        flag->set(false);
+    else
+        throw UsageError{a.name + " takes 1 or 0"};
 }
 
 // The selector text for a code given on the command line: the list entry when the code is
@@ -85,7 +94,7 @@ int run_simulate(const std::vector<std::string>& words) {
             if (run.t.empty()) throw Error("結果が空です。");
             text = sim::current_time_csv(run, ',');
         } else {
-            const auto run = sim::_simcv_run(settings);
+            const auto run = sim::get_voltammogram(settings, true);
             if (run.E.empty()) throw Error("データがありません。");
             text = sim::voltammogram_csv(run);
         }

@@ -8,6 +8,7 @@
 #include "core/base/FloatParse.h"
 #include "core/base/NumberFormat.h"
 #include "core/base/Unicode.h"
+#include "core/sim/Kelvara.h"
 
 namespace quorvex::sim {
 namespace {
@@ -138,6 +139,30 @@ CvRunResult _simcv_run(SimSettings& s, const ProfileRequest& request) {
                                                 format_general(r.meta.dx, 3)));
     }
     return r;
+}
+
+void _simcv_update_scheme(SimSettings& s) { s.simcv_scheme_var.set(scheme_text(s.simcv_proc_var.get())); }
+
+Voltammogram get_voltammogram(SimSettings& s, bool with_profiles) {
+    Voltammogram out;
+    if (s.process_10_Kelvara_var.get() && mechanism_code_text(s.simcv_proc_var.get()) == "10") {
+        KelvaraResult k = _simcv_calc_10_kelvara(s);
+        out.dt = read_real_strict(s.simcv_dE_var.get()) / read_real_strict(s.simcv_v_var.get());
+        out.E = std::move(k.E_all);
+        out.I = std::move(k.I_all);
+        out.IuA = std::move(k.IuA_all);
+        return out;
+    }
+    // The CSV asks for the run with profiles, whose tables it does not use; only the
+    // profile form of the hints differs.
+    ProfileRequest request;
+    if (with_profiles) request.rows.push_back(0);
+    CvRunResult r = _simcv_run(s, request);
+    out.E = std::move(r.E);
+    out.I = std::move(r.I);
+    out.IuA = std::move(r.IuA);
+    out.dt = r.dt;
+    return out;
 }
 
 }  // namespace quorvex::sim

@@ -61,6 +61,18 @@ CvRunResult execute_cv(const CvPlan& plan, const ProfileRequest& request = {});
 // profile form with one.
 CvRunResult _simcv_run(SimSettings& s, const ProfileRequest& request = {});
 
+// Sets the scheme text of the selected mechanism (empty for an unknown code).
+void _simcv_update_scheme(SimSettings& s);
+
+struct Voltammogram {
+    std::vector<double> E, I, IuA;
+    double dt = 0.0;
+};
+
+// The voltammogram the plots and the CSV use: from the second engine when the x = 0 option
+// is on and the mechanism is 10 (dt = ΔE / v from the settings), else from _simcv_run.
+Voltammogram get_voltammogram(SimSettings& s, bool with_profiles = false);
+
 // Hints after a run without profiles.
 void _simcv_update_profile_hints(SimSettings& s, double dt, long long E_len);
 

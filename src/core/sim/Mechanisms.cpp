@@ -371,6 +371,11 @@ KernelOutput _simcv_calc_51(const Params& prm, std::span<const double> plist, do
     return linked_couples(prm, plist, dt, dx, Kinetics::ButlerVolmer, request);
 }
 
+KernelOutput nernst_couple_on_grid(const Params& prm, std::span<const double> plist, double dt, double dx, int kmax,
+                                   const ProfileRequest& request) {
+    return single_couple(prm, plist, dt, dx, kmax, param(prm, "T"), Kinetics::Nernst, request, NoChemistry{});
+}
+
 // ---- chronoamperometry ----
 
 KernelOutput _simit_calc_10(const Params& prm, std::span<const double> E_series, double dt, double dx,

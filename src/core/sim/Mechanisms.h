@@ -48,6 +48,10 @@ KernelOutput _simcv_calc_11_with_Odecay(const Params&, std::span<const double>, 
 KernelOutput _simcv_calc_10_with_ecprime(const Params&, std::span<const double>, double dt, double dx,
                                          double kcat = 0.0, const ProfileRequest& = {});
 
+// Mechanism 10 on a grid of `kmax` elements chosen by the caller (the second engine's count).
+KernelOutput nernst_couple_on_grid(const Params&, std::span<const double> plist, double dt, double dx, int kmax,
+                                   const ProfileRequest& = {});
+
 // Chronoamperometry: one couple under a step program, Nernstian (10) or Butler–Volmer (11).
 KernelOutput _simit_calc_10(const Params&, std::span<const double> E_series, double dt, double dx,
                             const ProfileRequest& = {});

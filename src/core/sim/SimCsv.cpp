@@ -9,7 +9,7 @@
 
 namespace quorvex::sim {
 
-std::string voltammogram_csv(const CvRunResult& run) {
+std::string voltammogram_csv(const Voltammogram& run) {
     CsvWriter out(',', "\r\n");
     out.write_row(std::array<std::string, 4>{"t/s", "E/V", "I/A", "I/μA"});
     const std::size_t n = std::min({run.E.size(), run.I.size(), run.IuA.size()});

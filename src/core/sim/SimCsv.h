@@ -10,7 +10,7 @@
 namespace quorvex::sim {
 
 // Voltammogram: "t/s", "E/V", "I/A", "I/μA" in %.12g, t a running sum of dt from 0.
-std::string voltammogram_csv(const CvRunResult& run);
+std::string voltammogram_csv(const Voltammogram& run);
 
 // Current–time: "t[s]", "I[A]", "I[μA]" in %.9g, with the given separator.
 std::string current_time_csv(const CaRunResult& run, char separator);

@@ -237,6 +237,10 @@ Var<std::string>* SimSettings::text_setting(std::string_view name) {
     return mechanism.ensure(name);
 }
 
+Var<bool>* SimSettings::flag_setting(std::string_view name) {
+    return name == "process_10_Kelvara" ? &process_10_Kelvara_var : nullptr;
+}
+
 std::vector<std::string_view> SimSettings::fixed_names() {
     std::vector<std::string_view> out;
     for (const auto& fixed : kFixed) out.push_back(fixed.name);

@@ -88,6 +88,8 @@ struct SimSettings {
     // A text setting by its name without "_var" (e.g. "simcv_v", "simcv11_k1"); mechanism
     // parameters not created yet are created with their initial text. nullptr if unknown.
     Var<std::string>* text_setting(std::string_view name);
+    // The one switch setting by name ("process_10_Kelvara"); nullptr if unknown.
+    Var<bool>* flag_setting(std::string_view name);
     // Names of every fixed text setting, in declaration order.
     static std::vector<std::string_view> fixed_names();
 };

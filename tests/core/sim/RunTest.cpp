@@ -145,7 +145,7 @@ TEST(Settings, NamesInitialTextsAndPanels) {
 
 TEST(Csv, VoltammogramAndCurrentTimeFiles) {
     SimSettings s;
-    const auto cv = voltammogram_csv(_simcv_run(s));
+    const auto cv = voltammogram_csv(get_voltammogram(s, true));
     EXPECT_TRUE(cv.starts_with("t/s,E/V,I/A,I/μA\r\n0,-0.5,"));
     EXPECT_NE(cv.find("\r\n0.01,-0.499,"), std::string::npos);
     EXPECT_EQ(std::count(cv.begin(), cv.end(), '\n'), 2002);
