@@ -1,5 +1,9 @@
 #include "core/appendix/G16Extract.h"
 
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
 #include "core/base/Csv.h"
 #include "core/base/Error.h"
 #include "core/base/TextCodec.h"
@@ -22,6 +26,25 @@ void unescape_angle_brackets(std::string& text) {
     text.resize(w);
 }
 
+// Pure ASCII text reads the same in every encoding the frame offers, so the decoder's
+// byte-by-byte pass is only needed when some byte is not ASCII (or the name is another one).
+bool decodes_as_itself(const std::string& bytes, std::string_view encoding) {
+    std::string name(encoding);
+    for (char& c : name) c = (c == '_') ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "utf-8" && name != "utf8" && name != "utf-8-sig" && name != "cp932" && name != "shift-jis" &&
+        name != "euc-jp")
+        return false;
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
 std::string or_default(const std::string& value, const char* fallback) { return value.empty() ? fallback : value; }
 
 }  // namespace
@@ -32,8 +55,9 @@ G16Request g16_request(const AppendixSettings& s) {
 }
 
 std::string g16_read_text(const std::string& path, std::string_view encoding) {
-    std::string text = decode_text(read_file_bytes(path), encoding);
-    normalize_newlines(text);
+    std::string text = read_file_bytes(path);
+    if (!decodes_as_itself(text, encoding)) text = decode_text(std::move(text), encoding);
+    if (text.find('\r') != std::string::npos) normalize_newlines(text);
     if (text.find('&') != std::string::npos) unescape_angle_brackets(text);
     return text;
 }

@@ -94,8 +94,9 @@ std::vector<LineEnergy> scf_lines(std::string_view text) {
 std::vector<LineEnergy> e_equals_lines(std::string_view text) {
     std::vector<LineEnergy> out;
     std::size_t counted_to = 0, line_no = 0;
-    for (std::size_t eq = text.find('='); eq != npos;) {
-        const std::size_t ls = line_start(text, eq), le = line_end(text, eq);
+    for (std::size_t eq = text.find('='), floor = 0; eq != npos;) {
+        const std::size_t ls = line_start(text, eq, floor), le = line_end(text, eq);
+        floor = le + 1;
         const std::string_view line = text.substr(ls, le - ls);
         std::optional<double> energy;
         for (std::size_t q = eq - ls; q != npos && !energy; q = line.find('=', q + 1)) {

@@ -75,7 +75,7 @@ G16Table _g16_parse_mo_levels(std::string_view text, std::string_view fname, std
     MoRuns runs;
     std::size_t pos = 0, previous_end = npos;
     for (std::size_t hit; (hit = find_in(text, "eigenvalues", pos)) != npos;) {
-        const std::size_t start = line_start(text, hit), end = line_end(text, hit);
+        const std::size_t start = line_start(text, hit, pos), end = line_end(text, hit);
         pos = end + 1;
         // Any line in between holds no "eigenvalues" and so ends the run.
         if (previous_end == npos || start != previous_end + 1) runs.end_run();

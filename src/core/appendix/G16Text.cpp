@@ -137,9 +137,10 @@ std::size_t find_icase(std::string_view text, std::string_view lower_needle, std
     return npos;
 }
 
-std::size_t line_start(std::string_view text, std::size_t p) {
-    const std::size_t nl = p == 0 ? npos : text.rfind('\n', p - 1);
-    return nl == npos ? 0 : nl + 1;
+std::size_t line_start(std::string_view text, std::size_t p, std::size_t floor) {
+    if (p <= floor) return p;
+    const void* nl = memrchr(text.data() + floor, '\n', p - floor);
+    return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) + 1 : floor;
 }
 
 std::size_t line_end(std::string_view text, std::size_t p) {
@@ -167,7 +168,7 @@ bool NeedleLines::next(std::size_t& start, std::size_t& end) {
         best = std::min(best, next_[k]);
     }
     if (best == npos) return false;
-    start = std::max(line_start(text_, best), pos_);
+    start = line_start(text_, best, pos_);
     end = line_end(text_, best);
     pos_ = end + 1;
     return true;

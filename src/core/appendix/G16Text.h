@@ -48,8 +48,10 @@ std::size_t find_in(std::string_view text, std::string_view needle, std::size_t 
 // Case-insensitive (ASCII) search; the needle is given in lower case.
 std::size_t find_icase(std::string_view text, std::string_view lower_needle, std::size_t from = 0);
 
-// Start of the line holding position p, and the end of that line (its '\n' or the end).
-std::size_t line_start(std::string_view text, std::size_t p);
+// Start of the line holding position p, looking back no further than `floor` (so that
+// scanning a text with very long lines stays linear), and the end of that line (its '\n'
+// or the end of the text).
+std::size_t line_start(std::string_view text, std::size_t p, std::size_t floor = 0);
 std::size_t line_end(std::string_view text, std::size_t p);
 
 // Walks the lines of a text split at '\n' (a final line break opens no further line).
