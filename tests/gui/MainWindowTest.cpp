@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "figure/Artist.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/data/FilesTab.h"
@@ -102,6 +103,60 @@ TEST(ScrollPage, WheelDirection) {
     EXPECT_EQ(ScrollPage::wheel_direction(60, false), 0);   // half a step rounds to even
     EXPECT_EQ(ScrollPage::wheel_direction(180, false), 2);  // one and a half rounds to two
     EXPECT_EQ(ScrollPage::wheel_direction(0, true), 0);
+}
+
+}  // namespace
+}  // namespace quorvex::gui
+
+namespace quorvex::gui {
+namespace {
+
+// End to end: add a file through the dialog, press 描画, inspect the figure.
+TEST(MainWindowPlot, DrawButtonDrawsEveryYColumnInTheFileColour) {
+    AppState state;
+    testing::FakeUiServices ui;
+    MainWindow window(state, &ui);
+    window.resize(1200, 680);
+    window.show();
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto a = (dir / ("quorvex-e2e-a-" + std::to_string(::getpid()) + ".csv")).string();
+    const auto b = (dir / ("quorvex-e2e-b-" + std::to_string(::getpid()) + ".csv")).string();
+    std::ofstream(a) << "x,a,b,c\n0,1,2,3\n1,2,3,4\n2,3,5,7\n";
+    std::ofstream(b) << "x,y\n0,5\n1,text\n2,6\n";
+    state.read_defaults.default_header_rows_var.set(1);
+    ui.open_files_answers.push_back({a, b});
+    QTest::mouseClick(window.files_tab()->button("追加"), Qt::LeftButton);
+
+    QPushButton* draw = nullptr;
+    for (auto* button : window.findChildren<QPushButton*>())
+        if (button->text() == "描画") draw = button;
+    ASSERT_NE(draw, nullptr);
+    QTest::mouseClick(draw, Qt::LeftButton);
+
+    const figure::Axes* ax = window.plot_view().ax;
+    ASSERT_NE(ax, nullptr);
+    std::vector<QString> labels;
+    std::vector<QColor> colors;
+    for (const auto& artist : ax->artists())
+        if (const auto* line = dynamic_cast<const figure::Line*>(artist.get())) {
+            labels.push_back(line->label);
+            colors.push_back(line->props.color);
+        }
+    const QString an = QString::fromStdString(std::filesystem::path(a).filename().string());
+    const QString bn = QString::fromStdString(std::filesystem::path(b).filename().string());
+    EXPECT_EQ(labels, (std::vector<QString>{an + " : a", an + " : b", an + " : c", bn + " : y"}));
+    EXPECT_EQ(colors[0], QColor("#1f77b4"));
+    EXPECT_EQ(colors[2], QColor("#1f77b4"));
+    EXPECT_EQ(colors[3], QColor("#ff7f0e"));
+    ASSERT_NE(ax->legend(), nullptr);
+    EXPECT_EQ(ax->legend()->entries().size(), 4u);
+    EXPECT_EQ(ax->xaxis().label.text, "X軸");
+    EXPECT_EQ(state.status_var.get(), "描画完了");
+    EXPECT_EQ(window.status_label()->text(), "描画完了");
+
+    if (const char* shot = std::getenv("QUORVEX_E2E_SCREENSHOT")) window.grab().save(shot);
+    std::filesystem::remove(a);
+    std::filesystem::remove(b);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
 #include "gui/data/FilesTab.h"
+#include "gui/plot/FigureCanvas.h"
+#include "plot/Observers.h"
 
 namespace quorvex::gui {
 namespace {
@@ -47,6 +49,19 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     resize(1200, 680);
     setMinimumSize(1050, 595);
     build_ui();
+    connect_plot();
+}
+
+// The graph's operations behind the footer and Files-tab buttons, and its observers.
+void MainWindow::connect_plot() {
+    view_.request_redraw = [this] { canvas_->draw_idle(); };
+    view_.draw_now = [this] { canvas_->draw(); };
+    composer_.init_figure();
+    Hooks& hooks = ctx_.hooks;
+    hooks.plot = [this] { composer_.plot(); };
+    hooks.clear_current_plot = [this] { composer_.clear_current_plot(); };
+    hooks.auto_xy = [this] { axes_.reset_axis_limits_to_data(); };
+    plot_subscriptions_ = plot::install_plot_observers(state_, axes_, composer_, view_, debouncer_);
 }
 
 MainWindow::~MainWindow() = default;
@@ -57,6 +72,8 @@ void MainWindow::build_ui() {
     auto* left = new QWidget(paned_);
     plot_pane_ = new QVBoxLayout(left);
     plot_pane_->setContentsMargins(0, 0, 0, 0);
+    canvas_ = new FigureCanvas(figure_, left);
+    plot_pane_->addWidget(canvas_, 1);
     paned_->addWidget(left);
     paned_->addWidget(build_right_pane());
     paned_->setStretchFactor(0, 5);

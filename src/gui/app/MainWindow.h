@@ -9,6 +9,10 @@
 #include "core/app/AppContext.h"
 #include "core/app/Debouncer.h"
 #include "core/data/FilesController.h"
+#include "figure/Figure.h"
+#include "plot/AxesUpdater.h"
+#include "plot/PlotComposer.h"
+#include "plot/PlotView.h"
 #include "gui/app/QtScheduler.h"
 #include "gui/app/QtUiServices.h"
 
@@ -20,6 +24,7 @@ class QVBoxLayout;
 namespace quorvex::gui {
 
 class FilesTab;
+class FigureCanvas;
 
 inline constexpr int kMinRight = 480;
 
@@ -36,6 +41,10 @@ public:
     QLabel* status_label() const { return status_label_; }
     FilesTab* files_tab() const { return files_tab_; }
     QSplitter* paned() const { return paned_; }
+    FigureCanvas* canvas() const { return canvas_; }
+    plot::PlotView& plot_view() { return view_; }
+    plot::PlotComposer& composer() { return composer_; }
+    plot::AxesUpdater& axes_updater() { return axes_; }
     // The left pane; the graph's canvas and toolbar go into its layout.
     QVBoxLayout* plot_pane() const { return plot_pane_; }
     // Content widget of a tab page by its text ("ラベル・軸", ...), to be filled by its subsystem.
@@ -53,6 +62,7 @@ private:
     QWidget* build_right_pane();
     QWidget* build_footer(QWidget* parent);
     void place_initial_sash();
+    void connect_plot();
 
     AppState& state_;
     QtScheduler scheduler_;
@@ -60,6 +70,12 @@ private:
     std::unique_ptr<UiServices> own_ui_;
     AppContext ctx_;
     FilesController files_{ctx_};
+    figure::Figure figure_{8.8, 5.6, 100.0};
+    plot::PlotView view_{figure_};
+    plot::AxesUpdater axes_{ctx_, view_};
+    plot::PlotComposer composer_{ctx_, view_, axes_};
+    std::vector<Subscription> plot_subscriptions_;
+    FigureCanvas* canvas_ = nullptr;
     QSplitter* paned_ = nullptr;
     QVBoxLayout* plot_pane_ = nullptr;
     QTabWidget* notebook_ = nullptr;

@@ -1,0 +1,70 @@
+#pragma once
+// `plot`: turns the loaded files and every appearance setting into the main graph, from
+// cleared axes, synchronously. Also the legend operations and clearing the graph.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/app/AppContext.h"
+#include "plot/AxesUpdater.h"
+#include "plot/PlotView.h"
+
+namespace quorvex::plot {
+
+// X and Y values of one column pair, finite numbers only, equal lengths.
+struct SeriesValues {
+    std::vector<double> xs, ys;
+};
+
+// One series as drawn, for the steps that follow it (fits).
+struct DrawnSeries {
+    std::string label;
+    QColor color;
+    figure::Axes* axes;
+    bool on_right;
+    const SeriesValues* values;
+};
+
+// Steps owned by subsystems that plug in later; empty hooks do nothing.
+struct PlotHooks {
+    // Per file and Y column: the values after the file's expressions and scale factors.
+    std::function<SeriesValues(const Dataset&, const std::string& y_name)> series_values;
+    std::function<void()> remove_detection_markers;
+    std::function<void()> remove_analysis_overlay;
+    // Draws the regression of a plainly drawn series (only called with fitting switched on).
+    std::function<void(const DrawnSeries&)> add_fit;
+    // Draws the segments of a CV series; false when the series is to be drawn plainly.
+    std::function<bool(std::size_t dataset_index, const DrawnSeries&, const figure::LineProps&, bool scatter)>
+        draw_cv_segments;
+    // Draws the y = f(x) curve on the given axes; throws on failure.
+    std::function<void(figure::Axes&)> draw_function_curve;
+    std::function<void()> _draw_scale_arrow;
+    std::function<void(const std::vector<std::string>&)> refill_fit_report;
+};
+
+class PlotComposer {
+public:
+    PlotComposer(AppContext& ctx, PlotView& view, AxesUpdater& axes) : ctx_(ctx), view_(view), axes_(axes) {}
+
+    // The figure as the window starts with it: empty graph, start title, labels, grid.
+    void init_figure();
+
+    void plot();
+    void update_legend();
+    void _rebuild_legend_from_visible();
+    void clear_current_plot();
+
+    // Cell-to-number values of a column pair, when no expression step is installed.
+    static SeriesValues cell_values(const Dataset& ds, const std::string& y_name);
+
+    PlotHooks hooks;
+
+private:
+    AppContext& ctx_;
+    PlotView& view_;
+    AxesUpdater& axes_;
+};
+
+}  // namespace quorvex::plot
