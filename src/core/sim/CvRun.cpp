@@ -126,10 +126,8 @@ void _simcv_update_profile_hints(SimSettings& s, double dt, long long E_len) {
         fmt::format("x範囲: 0 - {} cm (dx≈{} cm)", format_general(x_max, 6), format_general(dx, 3)));
 }
 
-CvRunResult _simcv_run(SimSettings& s, const ProfileRequest& request) {
-    const CvPlan plan = plan_cv(s);
-    CvRunResult r = execute_cv(plan, request);
-    if (request.empty()) {
+void _simcv_set_run_hints(SimSettings& s, const CvRunResult& r, bool with_profiles) {
+    if (!with_profiles) {
         _simcv_update_profile_hints(s, r.dt, static_cast<long long>(r.E.size()));
     } else {
         const double t_max = r.dt * static_cast<double>(static_cast<long long>(r.E.size()) - 1);
@@ -138,6 +136,12 @@ CvRunResult _simcv_run(SimSettings& s, const ProfileRequest& request) {
         s.simcv_prof_x_hint_var.set(fmt::format("x範囲: 0 – {} cm（Δx≈{} cm）", format_general(x_max, 6),
                                                 format_general(r.meta.dx, 3)));
     }
+}
+
+CvRunResult _simcv_run(SimSettings& s, const ProfileRequest& request) {
+    const CvPlan plan = plan_cv(s);
+    CvRunResult r = execute_cv(plan, request);
+    _simcv_set_run_hints(s, r, !request.empty());
     return r;
 }
 

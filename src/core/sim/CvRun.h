@@ -75,5 +75,8 @@ Voltammogram get_voltammogram(SimSettings& s, bool with_profiles = false);
 
 // Hints after a run without profiles.
 void _simcv_update_profile_hints(SimSettings& s, double dt, long long E_len);
+// The hints a run leaves behind: the light form without profiles, the profile form (true
+// element count) with them. For callers that plan and execute in two steps.
+void _simcv_set_run_hints(SimSettings& s, const CvRunResult& r, bool with_profiles);
 
 }  // namespace quorvex::sim

@@ -141,6 +141,9 @@ TEST(Settings, NamesInitialTextsAndPanels) {
     EXPECT_EQ(scheme_text(" 24 : whatever"), "R1 <--> O1 <--> O2, O1 -> X, O2 -> Y");
     EXPECT_EQ(scheme_text("77: X"), "");
     EXPECT_EQ(mechanism_table().size(), 16u);
+    s.simcv_proc_var.set("22: ECE(*)");
+    _simcv_update_scheme(s);
+    EXPECT_EQ(s.simcv_scheme_var.get(), "R1 <--> O1 <--> O2, O1 -> X");
 }
 
 TEST(Csv, VoltammogramAndCurrentTimeFiles) {
