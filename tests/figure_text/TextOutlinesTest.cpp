@@ -193,6 +193,15 @@ TEST_F(TextOutlinesTest, MalformedMathIsDrawnAsTyped) {
     }
 }
 
+TEST_F(TextOutlinesTest, AbsurdNestingIsRefused) {
+    const QString deep = "$" + QString(2000, u'{') + "x" + QString(2000, u'}') + "$";
+    EXPECT_TRUE(lay(deep).literal);
+    QString roots = "$";
+    for (int i = 0; i < 2000; ++i) roots += "\\sqrt";
+    EXPECT_TRUE(lay(roots + " x$").literal);
+    EXPECT_FALSE(lay("$" + QString(20, u'{') + "x" + QString(20, u'}') + "$").literal);
+}
+
 TEST_F(TextOutlinesTest, JapaneseFallsBackToAJapaneseFace) {
     // DejaVu has no kana or kanji; each must still come out as a full-width glyph.
     const TextOutlines jp = lay("電位 $E$/V");

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -78,8 +79,22 @@ QStringList installed_families() {
     return families;
 }
 
+namespace {
+
+// Asked for every run of text laid out, so the family names are kept at hand; only
+// registering a font file adds to them.
+QSet<QString>& family_set() {
+    static QSet<QString> families = [] {
+        const QStringList list = QFontDatabase::families();
+        return QSet<QString>(list.begin(), list.end());
+    }();
+    return families;
+}
+
+}  // namespace
+
 bool is_family_installed(const QString& family) {
-    return !family.isEmpty() && QFontDatabase::families().contains(family);
+    return !family.isEmpty() && family_set().contains(family);
 }
 
 std::optional<QString> register_font_file(const QString& path) {
@@ -87,6 +102,7 @@ std::optional<QString> register_font_file(const QString& path) {
     if (id < 0) return std::nullopt;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) return std::nullopt;
+    for (const QString& family : families) family_set().insert(family);
     return families.front();
 }
 

@@ -2,11 +2,14 @@
 
 #include "figure/text/Fonts.h"
 
-#include <QHash>
 #include <QRawFont>
 #include <QTransform>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quorvex::figure::text::detail {
@@ -17,10 +20,27 @@ namespace {
 // exact, and scaled from there: text then grows exactly in proportion to the device size.
 constexpr double kReferencePixels = 2048.0;
 
-QRawFont load_face(const FaceSpec& face) {
-    static QHash<QString, QRawFont> cache;
-    const QString key =
-        QStringLiteral("%1|%2|%3").arg(face.family).arg(int(face.weight)).arg(face.italic);
+// A loaded face with the outlines of the glyphs asked for so far; extracting an outline from
+// the font file is the expensive step, and labels repeat the same few glyphs on every redraw.
+class Face {
+public:
+    explicit Face(QRawFont raw) : raw_(std::move(raw)) {}
+
+    const QRawFont& raw() const { return raw_; }
+    const QPainterPath& outline(quint32 glyph) {
+        auto it = outlines_.find(glyph);
+        if (it == outlines_.end()) it = outlines_.emplace(glyph, raw_.pathForGlyph(glyph)).first;
+        return it->second;
+    }
+
+private:
+    QRawFont raw_;
+    std::unordered_map<quint32, QPainterPath> outlines_;
+};
+
+Face& load_face(const FaceSpec& face) {
+    static std::map<std::tuple<QString, int, bool>, Face> cache;  // node-based: stable references
+    const auto key = std::make_tuple(face.family, int(face.weight), face.italic);
     auto it = cache.find(key);
     if (it == cache.end()) {
         QFont font(face.family);
@@ -29,31 +49,31 @@ QRawFont load_face(const FaceSpec& face) {
         font.setPixelSize(int(kReferencePixels));
         font.setHintingPreference(QFont::PreferNoHinting);
         font.setStyleStrategy(QFont::NoFontMerging);
-        it = cache.insert(key, QRawFont::fromFont(font));
+        it = cache.emplace(key, Face(QRawFont::fromFont(font))).first;
     }
-    return it.value();
+    return it->second;
 }
 
 // The faces tried in turn for each character. Japanese fonts have no italic, so the
 // fallback to them is upright.
-std::vector<QRawFont> face_chain(const FaceSpec& face) {
+std::vector<Face*> face_chain(const FaceSpec& face) {
     const FaceSpec chain[] = {
         {resolve_family(face.family), face.weight, face.italic},
         {resolve_family(QString()), face.weight, face.italic},
         {QStringLiteral("Noto Sans CJK JP"), face.weight, false},
         {QStringLiteral("DejaVu Sans"), face.weight, face.italic},
     };
-    std::vector<QRawFont> fonts;
+    std::vector<Face*> fonts;
     for (const FaceSpec& spec : chain) {
-        QRawFont raw = load_face(spec);
-        if (raw.isValid()) fonts.push_back(raw);
+        Face& loaded = load_face(spec);
+        if (loaded.raw().isValid()) fonts.push_back(&loaded);
     }
     return fonts;
 }
 
-std::size_t pick_font(const std::vector<QRawFont>& fonts, char32_t code_point) {
+std::size_t pick_font(const std::vector<Face*>& fonts, char32_t code_point) {
     for (std::size_t i = 0; i < fonts.size(); ++i) {
-        if (fonts[i].supportsCharacter(code_point)) return i;
+        if (fonts[i]->raw().supportsCharacter(code_point)) return i;
     }
     return 0;  // nobody has it: let the first face draw its missing-glyph box
 }
@@ -63,7 +83,7 @@ std::size_t pick_font(const std::vector<QRawFont>& fonts, char32_t code_point) {
 TextBox shape_run(const QString& text, const FaceSpec& face, double pixel_size,
                   BoxMetrics metrics) {
     TextBox box;
-    const std::vector<QRawFont> fonts = face_chain(face);
+    const std::vector<Face*> fonts = face_chain(face);
     if (fonts.empty()) return box;
     const double scale = pixel_size / kReferencePixels;
     const QTransform to_device = QTransform::fromScale(scale, scale);
@@ -83,13 +103,14 @@ TextBox shape_run(const QString& text, const FaceSpec& face, double pixel_size,
         while (end < code_points.size() && pick_font(fonts, code_points[end]) == font_index) ++end;
         const QString run =
             QString::fromUcs4(reinterpret_cast<const char32_t*>(code_points.data() + i), end - i);
-        const QRawFont& raw = fonts[font_index];
+        Face& font = *fonts[font_index];
+        const QRawFont& raw = font.raw();
         used[font_index] = true;
         const QList<quint32> glyphs = raw.glyphIndexesForString(run);
         const QList<QPointF> advances = raw.advancesForGlyphIndexes(
             glyphs, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
         for (qsizetype g = 0; g < glyphs.size(); ++g) {
-            const QPainterPath outline = to_device.map(raw.pathForGlyph(glyphs[g]));
+            const QPainterPath outline = to_device.map(font.outline(glyphs[g]));
             const double advance = advances[g].x() * scale;
             if (!outline.isEmpty()) {
                 const QRectF bounds = outline.boundingRect();
@@ -114,15 +135,15 @@ TextBox shape_run(const QString& text, const FaceSpec& face, double pixel_size,
     } else {
         for (std::size_t f = 0; f < fonts.size(); ++f) {
             if (!used[f] && !(f == 0 && text.isEmpty())) continue;
-            box.ascent = std::max(box.ascent, fonts[f].ascent() * scale);
-            box.descent = std::max(box.descent, fonts[f].descent() * scale);
+            box.ascent = std::max(box.ascent, fonts[f]->raw().ascent() * scale);
+            box.descent = std::max(box.descent, fonts[f]->raw().descent() * scale);
         }
     }
     return box;
 }
 
 LineMetrics face_metrics(const FaceSpec& face, double pixel_size) {
-    const QRawFont raw = load_face({resolve_family(face.family), face.weight, face.italic});
+    const QRawFont& raw = load_face({resolve_family(face.family), face.weight, face.italic}).raw();
     if (!raw.isValid()) return {};
     const double scale = pixel_size / kReferencePixels;
     return {raw.ascent() * scale, raw.descent() * scale};

@@ -40,6 +40,10 @@ constexpr AlphabetCommand kAlphabets[] = {
 // Characters that stand for themselves after a backslash.
 constexpr std::u32string_view kEscapable = U"{}$%_#&|";
 
+// Labels come from project files too; nesting deeper than any real label is refused rather
+// than allowed to exhaust the stack.
+constexpr int kMaxNesting = 50;
+
 class Parser {
 public:
     explicit Parser(std::u32string source) : s_(std::move(source)) {}
@@ -60,6 +64,7 @@ private:
 
     // A sequence of atoms up to a closing brace (left unread) or the end.
     MathList parse_list(MathAlphabet alphabet, bool inside_braces) {
+        const NestingGuard guard(depth_);
         MathList list;
         while (!at_end()) {
             const char32_t c = peek();
@@ -105,6 +110,7 @@ private:
 
     // The argument of a command or script: a braced group or a single atom.
     MathList parse_argument(MathAlphabet alphabet) {
+        const NestingGuard guard(depth_);
         skip_spaces();
         if (at_end() || peek() == U'}' || peek() == U'^' || peek() == U'_') {
             throw MathSyntaxError("missing argument");
@@ -225,7 +231,18 @@ private:
     }
 
     std::u32string s_;
+    struct NestingGuard {
+        explicit NestingGuard(int& depth) : depth_(depth) {
+            if (++depth_ > kMaxNesting) throw MathSyntaxError("nested too deeply");
+        }
+        ~NestingGuard() { --depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+        int& depth_;
+    };
+
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
