@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "core/data/Reader.h"
+#include "figure/Artist.h"
+#include "plot/PlotComposer.h"
+#include "support/FakeUiServices.h"
+
+namespace quorvex::plot {
+namespace {
+
+using figure::Axes;
+
+Dataset dataset(const std::string& path, const std::string& text, std::string x, std::vector<std::string> ys) {
+    Dataset ds = parse_data_text(text, "auto", 1);
+    ds.path = path;
+    ds.x_name = std::move(x);
+    ds.y_names = std::move(ys);
+    return ds;
+}
+
+template <typename T>
+std::vector<const T*> artists_of(const Axes* axes) {
+    std::vector<const T*> out;
+    if (!axes) return out;
+    for (const auto& a : axes->artists())
+        if (const auto* t = dynamic_cast<const T*>(a.get())) out.push_back(t);
+    return out;
+}
+
+class Composer : public ::testing::Test {
+protected:
+    AppState state;
+    testing::FakeUiServices ui;
+    AppContext ctx{state, ui, {}};
+    figure::Figure fig{8.8, 5.6, 100};
+    PlotView view{fig};
+    AxesUpdater axes{ctx, view};
+    PlotComposer composer{ctx, view, axes};
+
+    std::vector<QString> labels(const Axes* a) {
+        std::vector<QString> out;
+        for (const auto* line : artists_of<figure::Line>(a)) out.push_back(line->label);
+        return out;
+    }
+};
+
+TEST_F(Composer, NoFilesAsksForFilesAndLeavesTheGraph) {
+    composer.plot();
+    EXPECT_EQ(ui.last_message(), (testing::FakeUiServices::Message{"info", "情報", "先にファイルを追加してください。"}));
+    EXPECT_EQ(view.ax, nullptr);
+}
+
+TEST_F(Composer, SeriesLabelsColoursAndSkipLines) {
+    state.datasets.push_back(dataset("/d/hidden.csv", "x,y\n1,2\n", "x", {"y"}));
+    state.datasets.back().visible = false;
+    state.datasets.push_back(dataset("/d/abc.csv", "x,a,b,c\n0,1,2,3\n1,2,3,4\n", "x", {"a", "b", "c"}));
+    state.datasets.push_back(dataset("/d/text.csv", "x,t\n0,abc\n1,def\n", "x", {"t"}));  // no finite point
+    state.datasets.push_back(dataset("/d/nox.csv", "x,y\n1,2\n", "missing", {"y"}));
+    state.datasets.push_back(dataset("/d/noy.csv", "x,y\n1,2\n", "x", {"x", "z"}));
+    state.datasets.back().series_styles["y"].label = "ignored";
+    composer.plot();
+
+    EXPECT_EQ(labels(view.ax), (std::vector<QString>{"abc.csv : a", "abc.csv : b", "abc.csv : c"}));
+    for (const auto* line : artists_of<figure::Line>(view.ax)) EXPECT_EQ(line->props.color, QColor("#ff7f0e"));
+    EXPECT_EQ(state.status_var.get(), "描画完了（いくつかスキップあり）");
+    EXPECT_EQ(ui.last_message(),
+              (testing::FakeUiServices::Message{"info", "スキップ情報",
+                                                "nox.csv: X列が未設定/不在。スキップ\nnoy.csv: Y列が未設定/不在。スキップ"}));
+}
+
+TEST_F(Composer, SeriesStylesRightAxisAndMarkers) {
+    state.datasets.push_back(dataset("/d/s.csv", "x,p,q\n0,1,2\n1,2,3\n", "x", {"p", "q"}));
+    SeriesStyle& p = state.datasets[0].series_styles["p"];
+    p.marker = "s";
+    p.linestyle = "weird";
+    p.linewidth = -1;
+    p.color = "#00ff00";
+    p.label = "  電流  ";
+    state.datasets[0].series_styles["q"].axis = " Right ";
+    state.plot.series.markers_enabled_var.set(false);
+    composer.plot();
+
+    ASSERT_NE(view.ax2, nullptr);
+    const auto left = artists_of<figure::Line>(view.ax);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->label, "電流");
+    EXPECT_EQ(left[0]->props.marker, figure::Marker::None);  // markers off on the line type
+    EXPECT_EQ(left[0]->props.style, figure::LineStyle::Solid);
+    EXPECT_EQ(left[0]->props.width_pt, 1.0);
+    EXPECT_EQ(left[0]->props.color, QColor("#00ff00"));
+    EXPECT_EQ(labels(view.ax2), std::vector<QString>{"s.csv : q"});
+    EXPECT_TRUE(state.plot.axes.right_y_ticks_show_var.get());
+    EXPECT_EQ(view.ax2->yaxis().label.text, "右Y軸");
+    ASSERT_NE(view.ax->legend(), nullptr);
+    EXPECT_EQ(view.ax->legend()->entries().size(), 2u);
+
+    state.plot.series.plot_type_var.set("散布図");
+    state.plot.axes.only_bottom_left_axes_var.set(true);
+    composer.plot();
+    EXPECT_EQ(view.ax2, nullptr);
+    const auto points = artists_of<figure::Scatter>(view.ax);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0]->props.marker, figure::Marker::Square);  // scatter keeps the style's squares
+    EXPECT_EQ(points[1]->props.marker, figure::Marker::Circle);
+    EXPECT_DOUBLE_EQ(points[1]->props.area_pt2, 4.0);
+}
+
+TEST_F(Composer, TitleLegendAndLimits) {
+    state.datasets.push_back(dataset("/d/a.csv", "x,y\n0,5\n10,5\n", "x", {"y"}));
+    state.plot.axes.title_var.set("   ");
+    state.plot.axes.legend_var.set(false);
+    composer.plot();
+    EXPECT_TRUE(view.ax->title.text.isEmpty());
+    EXPECT_TRUE(view.ax->legend() == nullptr || !view.ax->legend()->visible);
+    EXPECT_EQ(view.ax->xaxis().limits(), std::make_pair(-0.5, 10.5));
+    EXPECT_EQ(view.ax->yaxis().limits(), std::make_pair(4.0, 6.0));  // one value: +-1
+
+    state.plot.range.x_auto_var.set(false);
+    state.plot.range.xmin_var.set("3");
+    state.plot.range.xmax_var.set("3");
+    axes.apply_axis_limits();
+    EXPECT_EQ(state.status_var.get(), "X軸の手動設定が不正のため、自動に切替。");
+    EXPECT_EQ(view.ax->xaxis().limits(), std::make_pair(-0.5, 10.5));
+
+    state.plot.range.xmin_var.set("10");
+    state.plot.range.xmax_var.set("0");
+    axes.apply_axis_limits();
+    EXPECT_EQ(view.ax->xaxis().limits(), std::make_pair(10.0, 0.0));  // as typed
+    axes.update_axis_inversion();
+    EXPECT_EQ(view.ax->xaxis().limits(), std::make_pair(0.0, 10.0));
+}
+
+TEST(AxesUpdaterRules, PadAndPositiveIntervals) {
+    using R = AxesUpdater::Range;
+    const auto pad = [](double lo, double hi, double m) { return *AxesUpdater::_pad(R{lo, hi}, m); };
+    EXPECT_EQ(pad(5, 5, 0.05).lo, 4.0);
+    EXPECT_EQ(pad(1000, 1000, 0.05).hi, 1010.0);
+    EXPECT_EQ(pad(0, 0, 0.05).lo, -1.0);
+    EXPECT_EQ(pad(0, 10, 0.0).hi, 10.0);
+    EXPECT_FALSE(AxesUpdater::_pad(std::nullopt, 0.05).has_value());
+    EXPECT_EQ(AxesUpdater::_parse_positive_float_or_none(" 0.5 "), 0.5);
+    for (const char* bad : {"", "-1", "0", "abc", "nan"})
+        EXPECT_FALSE(AxesUpdater::_parse_positive_float_or_none(bad).has_value()) << bad;
+}
+
+TEST_F(Composer, ZeroLinesComeBackOnceAfterClearing) {
+    state.datasets.push_back(dataset("/d/a.csv", "x,y\n-1,-1\n1,1\n", "x", {"y"}));
+    state.plot.axes.show_y0_var.set(true);
+    state.plot.axes.y0_color_var.set("#ff0000");
+    composer.plot();
+    composer.clear_current_plot();
+    EXPECT_EQ(state.status_var.get(), "グラフをクリアしました。");
+    EXPECT_EQ(view.ax->title.text, "ここにグラフが表示されます");
+    composer.plot();
+    const auto lines = artists_of<figure::AxLine>(view.ax);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->props.color, QColor("#ff0000"));
+}
+
+}  // namespace
+}  // namespace quorvex::plot
