@@ -60,6 +60,7 @@ public:
             if (!at_end() && is_digit(peek())) {
                 factor = count();
                 part += std::to_string(factor);
+                skip_blanks();  // "5 H2O" as well as "5H2O"
             }
             merge(total, sequence(part, '\0'), factor);
             canonical += part;
@@ -73,8 +74,16 @@ public:
 private:
     bool at_end() const { return pos_ >= s_.size(); }
     char peek() const { return s_[pos_]; }
+    // Blanks include the ideographic space a Japanese input method types.
     void skip_blanks() {
-        while (!at_end() && is_blank(peek())) ++pos_;
+        for (;;) {
+            if (!at_end() && is_blank(peek()))
+                ++pos_;
+            else if (s_.substr(pos_).starts_with("\u3000"))
+                pos_ += 3;
+            else
+                break;
+        }
     }
 
     // Consumes blanks and at most one hydrate dot between parts; false if there is neither.
@@ -139,7 +148,7 @@ private:
             } else if (is_close(c)) {
                 if (c != closing) fail_here();
                 break;
-            } else if (closing == '\0' && (is_blank(c) || !is_letter_or_digit(c))) {
+            } else if (closing == '\0' && !is_letter_or_digit(c)) {
                 break;  // a separator or a stray character, judged by the caller
             } else {
                 fail_here();
