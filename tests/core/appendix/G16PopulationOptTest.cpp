@@ -81,10 +81,8 @@ TEST(G16OptEnergy, WithoutStartMarkerTheWindowReachesBackToALineBreak) {
                                  " Step number 1\n SCF Done:  E(RB3LYP) =  -8.0\n Optimization completed\n";
     EXPECT_EQ(lines(_g16_parse_opt_energy(two_jobs, "f")), (Lines{"f,1,-7,-190.4798"}));
     // The markers are found in any letter case; "Step number 12" starts with "Step number 1".
-    const std::string shouting = " SCF Done:  E(RB3LYP) =  -6.0
- STEP  NUMBER 12
-" + energy + " OPTIMIZATION COMPLETED
-" + energy;
+    const std::string shouting =
+        " SCF Done:  E(RB3LYP) =  -6.0\n STEP  NUMBER 12\n" + energy + " OPTIMIZATION COMPLETED\n" + energy;
     EXPECT_EQ(lines(_g16_parse_opt_energy(shouting, "f")), (Lines{"f,1,-7,-190.4798"}));
 }
 
