@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace quorvex::cli {
@@ -15,7 +16,9 @@ std::map<std::string, Command>& registry() {
 
 Args::Args(const std::vector<std::string>& words, const std::vector<std::string>& value_options) {
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
+        std::string w = words[i];
+        // A one-letter short option ("-o FILE") is the same as its long spelling.
+        if (w.size() == 2 && w[0] == '-' && std::isalpha(static_cast<unsigned char>(w[1]))) w = "-" + w;
         if (!w.starts_with("--") || w == "--") {
             positionals_.push_back(w);
             continue;
