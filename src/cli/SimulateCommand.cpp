@@ -81,9 +81,8 @@ int run_simulate(const std::vector<std::string>& words) {
         if (a.name == selector_name) assign(settings, a);
     // Choosing a mechanism shows its panel, which gives its settings their initial texts.
     if (!chrono) {
-        const std::string code = sim::mechanism_code_text(settings.simcv_proc_var.get());
-        for (const auto& m : sim::mechanism_table())
-            if (std::to_string(m.code) == code) settings.mechanism.ensure_panel(m.code);
+        if (const auto* m = sim::find_mechanism(std::string_view(settings.simcv_proc_var.get())))
+            settings.mechanism.ensure_panel(m->code);
     }
     for (const auto& a : given) assign(settings, a);
 

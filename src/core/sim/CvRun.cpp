@@ -73,14 +73,14 @@ CvPlan plan_cv(const SimSettings& s) {
     plan.program = _simcv_build_potential(c.v, c.dE, c.Ei, c.Ef, c.Elow, c.Ehigh, c.Edir, c.cycle, c.t_rest);
     plan.dx = grid_dx(c.D_calc, plan.program.dt);
     plan.code_text = mechanism_code_text(s.simcv_proc_var.get());
-    const auto code = parse_float(plan.code_text);
-    plan.code = code && *code == std::trunc(*code) && std::abs(*code) < 1000 ? static_cast<int>(*code) : -1;
+    const MechanismInfo* mechanism = find_mechanism(std::string_view(s.simcv_proc_var.get()));
+    plan.code = mechanism ? mechanism->code : -1;
     plan.kernel = cv_kernel(plan.code);
     if (!plan.kernel)
         throw SimNotice(SimNotice::Kind::Error, "シミュレーション(CV)", "不明なプロセス: " + plan.code_text);
     plan.prm = build_cv_params(plan.code, s, c.A, c.T);
     if (plan.program.plist_all.empty()) throw Error("電位プログラムが空です（走査点も静止時間もありません）。");
-    plan.species = species_count(plan.code);
+    plan.species = mechanism->species;
     plan.kmax = plan.code >= 50 ? kmax_rounded(plan.program.m_total) : kmax_cv(plan.program.m_total);
     check_grid_work(static_cast<double>(plan.program.plist_all.size()), plan.kmax, plan.species);
     return plan;

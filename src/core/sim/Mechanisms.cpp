@@ -390,14 +390,4 @@ KernelOutput _simit_calc_11(const Params& prm, std::span<const double> E_series,
                          param_or(prm, "T", 298.15), Kinetics::ButlerVolmer, request, NoChemistry{});
 }
 
-int species_count(int code) {
-    switch (code) {
-        case 10: case 11: case 12: case 13: case 14: return 2;
-        case 20: case 21: case 22: case 23: case 24: return 3;
-        case 30: case 31: case 50: case 51: return 4;
-        case 40: case 41: return 5;
-        default: return 0;
-    }
-}
-
 }  // namespace quorvex::sim

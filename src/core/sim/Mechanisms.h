@@ -58,7 +58,4 @@ KernelOutput _simit_calc_10(const Params&, std::span<const double> E_series, dou
 KernelOutput _simit_calc_11(const Params&, std::span<const double> E_series, double dt, double dx,
                             const ProfileRequest& = {});
 
-// Number of simulated species of a kernel's code, for the work estimate (0: unknown code).
-int species_count(int code);
-
 }  // namespace quorvex::sim

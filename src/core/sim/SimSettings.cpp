@@ -62,22 +62,22 @@ constexpr FixedSetting kFixed[] = {
 };
 
 const std::vector<MechanismInfo> kMechanisms = {
-    {10, "10: E(*)", "R1 <--> O1"},
-    {11, "11: E(**)", "R1 <--> O1"},
-    {12, "12: EC(*)", "R1 <--> O1 -> X"},
-    {13, "13: EC(**)", "R1 <--> O1 -> X"},
-    {14, "14: ECcat(*)", "R1 <--> O1, O1 + Substrate -> R1 + X"},
-    {20, "20: EE(*)", "R1 <--> O1 <--> O2"},
-    {21, "21: EE(**)", "R1 <--> O1 <--> O2"},
-    {22, "22: ECE(*)", "R1 <--> O1 <--> O2, O1 -> X"},
-    {23, "23: ECE(**)", "R1 <--> O1 <--> O2, O1 -> X"},
-    {24, "24: ECEC(**)", "R1 <--> O1 <--> O2, O1 -> X, O2 -> Y"},
-    {30, "30: EEE(*)", "R1 <--> O1 <--> O2 <--> O3"},
-    {31, "31: EEE(**)", "R1 <--> O1 <--> O2 <--> O3"},
-    {40, "40: EEEE(*)", "R1 <--> O1 <--> O2 <--> O3 <--> O4"},
-    {41, "41: EEEE(**)", "R1 <--> O1 <--> O2 <--> O3 <--> O4"},
-    {50, "50: EC(E)(*)", "R1 <--> O1,  O1 <--> R1a (k_O1, k_R1a),  R1a <--> O1a"},
-    {51, "51: EC(E)(**)", "R1 <--> O1,  O1 <--> R1a (k_O1, k_R1a),  R1a <--> O1a"},
+    {10, "10: E(*)", "R1 <--> O1", 2},
+    {11, "11: E(**)", "R1 <--> O1", 2},
+    {12, "12: EC(*)", "R1 <--> O1 -> X", 2},
+    {13, "13: EC(**)", "R1 <--> O1 -> X", 2},
+    {14, "14: ECcat(*)", "R1 <--> O1, O1 + Substrate -> R1 + X", 2},
+    {20, "20: EE(*)", "R1 <--> O1 <--> O2", 3},
+    {21, "21: EE(**)", "R1 <--> O1 <--> O2", 3},
+    {22, "22: ECE(*)", "R1 <--> O1 <--> O2, O1 -> X", 3},
+    {23, "23: ECE(**)", "R1 <--> O1 <--> O2, O1 -> X", 3},
+    {24, "24: ECEC(**)", "R1 <--> O1 <--> O2, O1 -> X, O2 -> Y", 3},
+    {30, "30: EEE(*)", "R1 <--> O1 <--> O2 <--> O3", 4},
+    {31, "31: EEE(**)", "R1 <--> O1 <--> O2 <--> O3", 4},
+    {40, "40: EEEE(*)", "R1 <--> O1 <--> O2 <--> O3 <--> O4", 5},
+    {41, "41: EEEE(**)", "R1 <--> O1 <--> O2 <--> O3 <--> O4", 5},
+    {50, "50: EC(E)(*)", "R1 <--> O1,  O1 <--> R1a (k_O1, k_R1a),  R1a <--> O1a", 4},
+    {51, "51: EC(E)(**)", "R1 <--> O1,  O1 <--> R1a (k_O1, k_R1a),  R1a <--> O1a", 4},
 };
 
 // Builds the parameter lists of every code once.
@@ -262,11 +262,16 @@ std::string mechanism_code_text(std::string_view selector) {
     return std::string(unicode::trim(selector.substr(0, colon)));
 }
 
-std::string scheme_text(std::string_view selector) {
+const MechanismInfo* find_mechanism(std::string_view selector) {
     const std::string code = mechanism_code_text(selector);
     for (const auto& m : kMechanisms)
-        if (std::to_string(m.code) == code) return m.scheme;
-    return {};
+        if (std::to_string(m.code) == code) return &m;
+    return nullptr;
+}
+
+std::string scheme_text(std::string_view selector) {
+    const MechanismInfo* m = find_mechanism(selector);
+    return m ? m->scheme : std::string();
 }
 
 }  // namespace quorvex::sim

@@ -109,10 +109,13 @@ struct MechanismInfo {
     int code;
     const char* entry;   // "10: E(*)"
     const char* scheme;  // "R1 <--> O1"
+    int species;         // simulated species, for the work estimate
 };
 
 const std::vector<MechanismInfo>& mechanism_table();
 const MechanismInfo* find_mechanism(int code);
+// The entry whose code is exactly the selector's code text ("10", not "10.0"); nullptr if none.
+const MechanismInfo* find_mechanism(std::string_view selector);
 // The parameters a run of `code` reads, in reading order; empty for an unknown code.
 const std::vector<ParamSpec>& mechanism_params(int code);
 
