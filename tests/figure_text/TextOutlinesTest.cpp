@@ -174,12 +174,22 @@ TEST_F(TextOutlinesTest, MarkupResolvesToTheIntendedCharacters) {
         {"cost $5", "cost $5"},
         {"\\$$x$\\$", "$x$"},
         {"$a\\$", "$a$"},
+        {"$\\text{a b}\\mathrm{a b}$", "a bab"},
+        {"$x^{-1}$ and -1", "x−1 and -1"},
     };
     for (const auto& c : cases) {
         const TextOutlines t = lay(QString::fromUtf8(c.label));
         EXPECT_FALSE(t.literal) << c.label;
         EXPECT_EQ(t.glyph_text, QString::fromUtf8(c.drawn)) << c.label;
     }
+}
+
+TEST_F(TextOutlinesTest, UnicodeMinusSwitchAppliesToPlainText) {
+    TextStyle s = style();
+    s.unicode_minus = true;
+    EXPECT_EQ(lay("-0.5 $-1$", s).glyph_text, QStringLiteral("\u22120.5 \u22121"));
+    s.unicode_minus = false;
+    EXPECT_EQ(lay("-0.5 $-1$", s).glyph_text, QStringLiteral("-0.5 \u22121"));
 }
 
 TEST_F(TextOutlinesTest, MalformedMathIsDrawnAsTyped) {
