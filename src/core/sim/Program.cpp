@@ -82,9 +82,9 @@ CvProgram _simcv_build_potential(double v, double dE, double Ei, double Ef, doub
     const double range = swept_range(upward, cycle, Ei, Ef, Elow, Ehigh);
     const double steps = std::nearbyint(range / dE);
     const double rest = std::nearbyint(std::max(0.0, t_rest) / dt);
-    check_program_length(std::max(0.0, steps + 1) + rest);
-    const long long m_main = round_to_int(steps);
+    const long long m_main = round_to_int(steps);  // refuses NaN and infinities first
     out.n_rest = round_to_int(rest);
+    check_program_length(std::max(0.0, steps + 1) + rest);
 
     out.plist_all.assign(static_cast<std::size_t>(out.n_rest), Ei);
     out.plist_all.reserve(out.plist_all.size() + static_cast<std::size_t>(std::max(0LL, m_main + 1)));
@@ -124,9 +124,9 @@ KelvaraProgram build_E_program(double Ei, double Elow, double Ehigh, double Ef, 
     const double steps = std::nearbyint(range / dE);
     // A negative rest would index before the first row; it means no rest.
     const double rest = std::max(0.0, std::trunc(t_rest / dt));
-    check_program_length(std::max(0.0, steps + 1) + rest);
     out.m_total = round_to_int(steps);
     out.m_rest = trunc_to_int(rest);
+    check_program_length(std::max(0.0, steps + 1) + rest);
 
     const double El_r = round_half_even(Elow, 5);
     const double Eh_r = round_half_even(Ehigh, 5);
@@ -149,6 +149,7 @@ KelvaraProgram build_E_program(double Ei, double Elow, double Ehigh, double Ef, 
 
 CaProgram _simit_build_program(double dT, double t_total, const CaProgramSpec& program) {
     const double h = std::max(1e-12, dT);
+    round_to_int(t_total / h);  // refuses NaN and infinities
     const double n_steps = std::max(1.0, std::nearbyint(t_total / h));
     check_program_length(n_steps + 1);
     const long long N = round_to_int(n_steps);
@@ -167,7 +168,13 @@ CaProgram _simit_build_program(double dT, double t_total, const CaProgramSpec& p
     return out;
 }
 
-double grid_dx(double D_calc, double dt) { return std::sqrt(D_calc * dt / kModelDiffusion); }
+double grid_dx(double D_calc, double dt) {
+    const double square = D_calc * dt / kModelDiffusion;
+    // A zero or imaginary spacing would only turn every current into NaN.
+    if (square < 0) throw Error("math domain error");
+    if (square == 0) throw Error("float division by zero");
+    return std::sqrt(square);
+}
 
 int kmax_cv(long long m_total) {
     const double m = static_cast<double>(std::max(1LL, m_total));

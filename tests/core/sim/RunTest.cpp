@@ -81,6 +81,10 @@ TEST(CvRun, InputMessages) {
         {10, {{"simcv10_n1", "1.0"}}, "invalid literal for int() with base 10: '1.0'"},
         {10, {{"simcv_dE", "-0.001"}}, "v and dE must be positive"},
         {99, {}, "不明なプロセス: 99"},
+        {10, {{"simcv_v", "nan"}}, "cannot convert float NaN to integer"},
+        {10, {{"simcv_Ehigh", "inf"}}, "cannot convert float infinity to integer"},
+        {10, {{"simcv_Dcalc", "-1e-5"}}, "math domain error"},
+        {10, {{"simcv_Dcalc", "0"}}, "float division by zero"},
     };
     for (const auto& c : cases) {
         try {
