@@ -27,6 +27,7 @@ struct TextOutlines {
 // Sets `text` in `style` for a device of `dpi` dots per inch (a size of s points becomes
 // s * dpi / 72 pixels). Math between pairs of unescaped dollar signs is typeset; "\$" is a
 // literal dollar. Lines break at '\n'. Never fails: unreadable math is drawn literally.
+// Needs a QGuiApplication and runs on its thread (faces and outlines are cached there).
 TextOutlines layout_text(const QString& text, const TextStyle& style, double dpi);
 
 }  // namespace quorvex::figure::text
