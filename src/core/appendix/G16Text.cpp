@@ -93,20 +93,47 @@ std::string_view strip(std::string_view s) {
 
 std::string format_value(double v) { return format_general(v, 12); }
 
+namespace {
+
+// How rare a byte is in program output: digits, blanks, signs and points fill most of it,
+// lower-case letters come in the order of English text, capitals and most punctuation are
+// rare.
+int rarity(char c) {
+    if (c == ' ' || c == '-' || c == '.' || is_digit(c)) return 0;
+    constexpr std::string_view kLetters = "etaoinshrdlcumwfgypbvkjxqz";
+    if (c >= 'a' && c <= 'z') return 1 + static_cast<int>(kLetters.find(c));
+    return 30;
+}
+
+// Index of the needle byte to look for with memchr (of a lower-case needle when searching
+// in any letter case, where capitals count as their letter).
+std::size_t rarest_byte(std::string_view needle) {
+    std::size_t k = 0;
+    for (std::size_t j = 1; j < needle.size(); ++j)
+        if (rarity(needle[j]) > rarity(needle[k])) k = j;
+    return k;
+}
+
+}  // namespace
+
 std::size_t find_in(std::string_view text, std::string_view needle, std::size_t from) {
-    if (from >= text.size()) return npos;
-    const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : npos;
+    // memchr on the needle's rarest byte, then a comparison: much faster than a general
+    // substring search when the needle starts with a common byte ("->" among dashed rules).
+    const std::size_t k = rarest_byte(needle);
+    for (std::size_t pos = from + k; pos < text.size();) {
+        const void* hit = std::memchr(text.data() + pos, needle[k], text.size() - pos);
+        if (!hit) return npos;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        const std::size_t start = at - k;
+        if (start + needle.size() <= text.size() && std::memcmp(text.data() + start, needle.data(), needle.size()) == 0)
+            return start;
+        pos = at + 1;
+    }
+    return npos;
 }
 
 std::size_t find_icase(std::string_view text, std::string_view lower_needle, std::size_t from) {
-    // Anchor on the needle's rarest-looking letter so memchr does most of the walking.
-    std::size_t k = 0;
-    for (std::size_t j = 0; j < lower_needle.size(); ++j)
-        if (std::strchr("zqxjkvbpygf", lower_needle[j]) && lower_needle[j] != '\0') {
-            k = j;
-            break;
-        }
+    const std::size_t k = rarest_byte(lower_needle);
     const char lo = lower_needle[k];
     const char up = (lo >= 'a' && lo <= 'z') ? static_cast<char>(lo - 32) : lo;
     const auto matches_at = [&](std::size_t start) {
@@ -117,16 +144,21 @@ std::size_t find_icase(std::string_view text, std::string_view lower_needle, std
         }
         return true;
     };
-    std::size_t next_lo = npos, next_up = npos;
-    std::size_t pos = from + k;
-    while (pos < text.size()) {
-        if (next_lo == npos || next_lo < pos) {
-            const void* h = std::memchr(text.data() + pos, lo, text.size() - pos);
-            next_lo = h ? static_cast<std::size_t>(static_cast<const char*>(h) - text.data()) : text.size();
+    // The next occurrence of each letter case, refreshed once the search has passed it.
+    std::size_t next_lo = 0, next_up = 0;
+    bool stale_lo = true, stale_up = up != lo;
+    const auto next_of = [&](char c, std::size_t pos) {
+        const void* h = std::memchr(text.data() + pos, c, text.size() - pos);
+        return h ? static_cast<std::size_t>(static_cast<const char*>(h) - text.data()) : text.size();
+    };
+    for (std::size_t pos = from + k; pos < text.size();) {
+        if (stale_lo || next_lo < pos) {
+            next_lo = next_of(lo, pos);
+            stale_lo = false;
         }
-        if (up != lo && (next_up == npos || next_up < pos)) {
-            const void* h = std::memchr(text.data() + pos, up, text.size() - pos);
-            next_up = h ? static_cast<std::size_t>(static_cast<const char*>(h) - text.data()) : text.size();
+        if (up != lo && (stale_up || next_up < pos)) {
+            next_up = next_of(up, pos);
+            stale_up = false;
         }
         const std::size_t hit = up != lo ? std::min(next_lo, next_up) : next_lo;
         if (hit >= text.size()) return npos;
