@@ -306,7 +306,12 @@ std::string element_symbol(long long z) {
 }  // namespace
 
 G16Table _g16_parse_geom(std::string_view text, std::string_view fname) {
-    G16Table t{{"file", "atom_index", "element", "x", "y", "z"}, {}};
+    // Rows stay numbers until the last table is known: long optimisations print hundreds.
+    struct Atom {
+        long long center, z;
+        double x, y, zc;
+    };
+    std::vector<Atom> kept, rows;
     const auto dashes = [](std::string_view raw) { return strip(raw).starts_with("---"); };
     NeedleLines headings(text, {"Standard orientation"});
     for (std::size_t start, end; headings.next(start, end);) {
@@ -322,7 +327,7 @@ G16Table _g16_parse_geom(std::string_view text, std::string_view fname) {
         if (!pass_dashes()) break;
         cursor.next(raw);  // the caption line right after the first dashes
         if (!pass_dashes()) break;
-        std::vector<std::vector<G16Cell>> rows;
+        rows.clear();
         std::size_t stop = cursor.pos();
         for (std::size_t here = cursor.pos(); cursor.next(raw); here = cursor.pos()) {
             const std::string_view line = strip(raw);
@@ -336,13 +341,16 @@ G16Table _g16_parse_geom(std::string_view text, std::string_view fname) {
             const auto center = field_integer(f[0]), z = field_integer(f[1]);
             const auto x = parse_float(f[3]), y = parse_float(f[4]), zc = parse_float(f[5]);
             if (!center || !z || !x || !y || !zc) continue;
-            rows.push_back({std::string(fname), *center, element_symbol(*z), format_value(*x), format_value(*y),
-                            format_value(*zc)});
+            rows.push_back({*center, *z, *x, *y, *zc});
         }
-        if (!rows.empty()) t.rows = std::move(rows);
+        if (!rows.empty()) kept.swap(rows);
         headings.seek(stop);
     }
-    if (t.rows.empty()) throw Error("Standard orientation の最終ブロックが見つかりませんでした。");
+    if (kept.empty()) throw Error("Standard orientation の最終ブロックが見つかりませんでした。");
+    G16Table t{{"file", "atom_index", "element", "x", "y", "z"}, {}};
+    for (const Atom& a : kept)
+        t.rows.push_back({std::string(fname), a.center, element_symbol(a.z), format_value(a.x), format_value(a.y),
+                          format_value(a.zc)});
     return t;
 }
 
