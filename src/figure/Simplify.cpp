@@ -11,11 +11,14 @@ namespace {
 // their original order.
 class ColumnReducer {
 public:
-    ColumnReducer(QPolygonF& out, double merge) : out_(out), merge2_(merge * merge) {}
+    ColumnReducer(QPolygonF& out, double merge, double column_width)
+        : out_(out), merge2_(merge * merge), inv_width_(1.0 / std::max(column_width, 1e-3))
+    {
+    }
 
     void add(QPointF p)
     {
-        const double column = std::floor(p.x());
+        const double column = std::floor(p.x() * inv_width_);
         if (count_ > 0 && column == column_) {
             if (p.y() < min_.y()) { min_ = p; min_i_ = count_; }
             if (p.y() > max_.y()) { max_ = p; max_i_ = count_; }
@@ -57,6 +60,7 @@ private:
 
     QPolygonF& out_;
     double merge2_;
+    double inv_width_;
     double column_ = 0;
     QPointF first_, min_, max_, last_;
     size_t min_i_ = 0, max_i_ = 0, count_ = 0;
@@ -69,7 +73,7 @@ std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size
 {
     std::vector<QPolygonF> runs;
     QPolygonF current;
-    ColumnReducer reducer(current, options.merge_distance);
+    ColumnReducer reducer(current, options.merge_distance, options.column_width);
     auto close_run = [&] {
         reducer.flush();
         // Keep the last point even when it was merged, so the run ends where the data does.

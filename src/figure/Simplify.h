@@ -18,6 +18,7 @@ using PointMap = std::function<bool(double x, double y, QPointF& out)>;
 struct SimplifyOptions {
     bool enabled = true;
     double merge_distance = 0.1;  // device pixels
+    double column_width = 0.5;    // device pixels per envelope column
 };
 
 // Connected runs of the polyline in device coordinates, simplified.

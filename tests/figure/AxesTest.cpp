@@ -1,0 +1,145 @@
+#include "figure/Figure.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvex::figure;
+
+TEST(Axes, TwinSharesTheXAxis)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    Axes& right = fig.twinx(ax);
+    EXPECT_TRUE(right.is_twin());
+    EXPECT_EQ(&right.xaxis(), &ax.xaxis());
+    EXPECT_NE(&right.yaxis(), &ax.yaxis());
+    EXPECT_EQ(right.yaxis().label_side, Side::Right);
+
+    ax.plot({0, 1}, {0, 1});
+    right.plot({-5, 20}, {100, 200});
+    ax.xaxis().set_margin(0);
+    fig.prepare();
+    // Automatic X limits cover the data of both; each Y axis only its own.
+    EXPECT_EQ(ax.xaxis().limits(), std::make_pair(-5.0, 20.0));
+    EXPECT_LT(ax.yaxis().limits().second, 2);
+    EXPECT_GT(right.yaxis().limits().first, 90);
+
+    ax.xaxis().set_limits(3, 4);
+    EXPECT_EQ(right.xaxis().limits(), std::make_pair(3.0, 4.0));
+    EXPECT_EQ(fig.twin_of(ax), &right);
+
+    EXPECT_TRUE(fig.remove_axes(&right));
+    EXPECT_EQ(fig.twin_of(ax), nullptr);
+    fig.prepare();  // the host no longer looks at the removed twin
+}
+
+TEST(Axes, RemovingAHostRemovesItsTwin)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    fig.twinx(ax);
+    EXPECT_TRUE(fig.remove_axes(&ax));
+    EXPECT_TRUE(fig.axes().empty());
+}
+
+TEST(Axes, ColourCycleAndReadBack)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    Line& a = ax.plot({1, 2, 3}, {4, 5, 6});
+    LineProps red;
+    red.color = Qt::red;
+    Line& b = ax.plot({1, 2}, {1, 2}, red);
+    Line& c = ax.plot({1, 2}, {1, 2});
+    EXPECT_EQ(a.props.color, cycle_color(0));
+    EXPECT_EQ(b.props.color, QColor(Qt::red));
+    EXPECT_EQ(c.props.color, cycle_color(1));
+    EXPECT_EQ(a.xs(), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(a.ys(), (std::vector<double>{4, 5, 6}));
+    EXPECT_THROW(ax.plot({1, 2}, {1}), std::runtime_error);
+}
+
+TEST(Axes, LegendEntriesAndRemoval)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    Line& shown = ax.plot({0, 1}, {0, 1}, {}, "data");
+    ax.plot({0, 1}, {1, 0}, {}, "_hidden");
+    ax.plot({0, 1}, {1, 1}, {}, "");
+    Scatter& dots = ax.scatter({0.5}, {0.5}, {}, "dots");
+    Line& invisible = ax.plot({0, 1}, {0, 0}, {}, "off");
+    invisible.visible = false;
+    ax.arrow(0, 0, 1, 1, ArrowHeads::Both);
+
+    auto entries = ax.legend_entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].label, "data");
+    EXPECT_EQ(entries[1].artist, &dots);
+
+    ax.set_legend(Legend(entries));
+    EXPECT_TRUE(ax.remove(&shown));
+    EXPECT_FALSE(ax.contains(&shown));
+    ASSERT_EQ(ax.legend()->entries().size(), 1u);
+    EXPECT_EQ(ax.legend()->entries()[0].label, "dots");
+    EXPECT_FALSE(ax.remove(&shown));
+}
+
+TEST(Axes, DataLimitsSkipUnshowableValuesAndAnnotations)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    ax.plot({1, 2, NAN, 4}, {-1, 10, 5, 100});
+    ax.axhline(1000);
+    ax.arrow(-50, -50, 50, 50, ArrowHeads::Both);
+    ax.text(-99, -99, "note");
+    DataLimits lim = ax.data_limits();
+    EXPECT_DOUBLE_EQ(lim.x.lo, 1);
+    EXPECT_DOUBLE_EQ(lim.x.hi, 4);
+    EXPECT_DOUBLE_EQ(lim.y.lo, -1);
+    EXPECT_DOUBLE_EQ(lim.y.hi, 100);
+
+    ax.yaxis().set_scale(Scale::Log10);
+    lim = ax.data_limits();
+    EXPECT_DOUBLE_EQ(lim.y.lo, 10);
+    EXPECT_DOUBLE_EQ(lim.x.lo, 2);  // the point with y = -1 is not on a log Y axis
+
+    const std::vector<ArtistKind> scatter_only{ArtistKind::Scatter};
+    EXPECT_TRUE(ax.data_limits(scatter_only).x.empty());
+}
+
+TEST(Axes, ClearRemovesContentAndResetsLimits)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    ax.plot({0, 1}, {0, 1}, {}, "a");
+    ax.set_legend(Legend(ax.legend_entries()));
+    ax.title.text = "t";
+    ax.xaxis().set_limits(5, 2);
+    ax.yaxis().major_grid.visible = true;
+    ax.clear();
+    EXPECT_TRUE(ax.artists().empty());
+    EXPECT_EQ(ax.legend(), nullptr);
+    EXPECT_TRUE(ax.title.text.isEmpty());
+    EXPECT_TRUE(ax.xaxis().autoscale());
+    EXPECT_FALSE(ax.xaxis().inverted());
+    EXPECT_TRUE(ax.yaxis().major_grid.visible);
+    EXPECT_EQ(ax.plot({0, 1}, {0, 1}).props.color, cycle_color(0));
+}
+
+TEST(Figure, TextSizesReachEveryText)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    Axes& right = fig.twinx(ax);
+    ax.set_legend(Legend({}));
+    right.text(0, 0, "note");
+    std::vector<double*> sizes = fig.text_sizes();
+    for (double* s : sizes) *s *= 2;
+    EXPECT_DOUBLE_EQ(ax.title.font.size_pt, 24);
+    EXPECT_DOUBLE_EQ(ax.xaxis().label.font.size_pt, 20);
+    EXPECT_DOUBLE_EQ(ax.xaxis().tick_side(Side::Top).label_size_pt, 20);
+    EXPECT_DOUBLE_EQ(right.yaxis().tick_side(Side::Right).label_size_pt, 20);
+    EXPECT_DOUBLE_EQ(ax.legend()->params.font.size_pt, 20);
+    EXPECT_DOUBLE_EQ(static_cast<const Text&>(*right.artists()[0]).props.font.size_pt, 20);
+    // The shared X axis is counted once.
+    EXPECT_DOUBLE_EQ(ax.xaxis().label.font.size_pt, 20);
+}

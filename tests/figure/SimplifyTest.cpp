@@ -1,0 +1,117 @@
+#include "figure/Export.h"
+#include "figure/Renderer.h"
+#include "figure/Simplify.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace quorvex::figure;
+
+namespace {
+
+bool identity(double x, double y, QPointF& out)
+{
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    out = QPointF(x, y);
+    return true;
+}
+
+}  // namespace
+
+TEST(Simplify, KeepsTheEnvelopeOfEachPixelColumn)
+{
+    // 1000 points per pixel column, zig-zagging between -k and +k.
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 10000; ++i) {
+        xs.push_back(i / 1000.0);
+        ys.push_back((i % 2 ? 1 : -1) * (1 + i / 1000));
+    }
+    const auto runs = device_polylines(xs.data(), ys.data(), xs.size(), identity);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_LE(runs[0].size(), 80);
+    for (int column = 0; column < 10; ++column) {
+        double lo = 1e9, hi = -1e9;
+        for (const QPointF& p : runs[0])
+            if (std::floor(p.x()) == column) {
+                lo = std::min(lo, p.y());
+                hi = std::max(hi, p.y());
+            }
+        EXPECT_EQ(lo, -(1 + column));
+        EXPECT_EQ(hi, 1 + column);
+    }
+    EXPECT_EQ(runs[0].front(), QPointF(0, -1));
+    EXPECT_EQ(runs[0].back(), QPointF(9.999, 10));
+}
+
+TEST(Simplify, BreaksAtUnshowablePointsAndKeepsSparseDataExact)
+{
+    const std::vector<double> xs{0, 10, 20, 30, 40};
+    const std::vector<double> ys{0, 5, NAN, 7, 8};
+    const auto runs = device_polylines(xs.data(), ys.data(), xs.size(), identity);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], QPolygonF({QPointF(0, 0), QPointF(10, 5)}));
+    EXPECT_EQ(runs[1], QPolygonF({QPointF(30, 7), QPointF(40, 8)}));
+}
+
+TEST(Simplify, DenseLineLooksTheSameAsEveryPoint)
+{
+    auto build = [](Figure& fig, std::vector<double>& xs, std::vector<double>& ys) {
+        Axes& ax = fig.add_axes();
+        LineProps p;
+        p.width_pt = 0.8;
+        ax.plot(xs, ys, p);
+        fig.auto_layout = false;
+    };
+    std::mt19937 rng(3);
+    std::normal_distribution<double> noise(0, 0.1);
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 50000; ++i) {
+        xs.push_back(i);
+        ys.push_back(std::sin(i / 2500.0) + noise(rng));
+    }
+    const std::vector<double> xs_before = xs, ys_before = ys;
+    Figure simplified(4, 3, 100);
+    build(simplified, xs, ys);
+    Figure exact(4, 3, 100);
+    build(exact, xs, ys);
+
+    const QImage a = render_image(simplified);
+    // Drawing every point: simplification off through a figure-wide render.
+    exact.prepare();
+    QImage b(a.size(), QImage::Format_ARGB32_Premultiplied);
+    b.fill(Qt::white);
+    {
+        QPainter painter(&b);
+        RenderOptions options;
+        options.simplify.enabled = false;
+        render_figure(exact, &painter, options);
+    }
+    ASSERT_EQ(a.size(), b.size());
+    long differing = 0, ink = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
+            if (std::min(ga, gb) < 250) ++ink;
+            if (std::abs(ga - gb) > 64) ++differing;
+        }
+    EXPECT_LT(static_cast<double>(differing) / static_cast<double>(ink), 0.02);
+    // The data itself is untouched.
+    const auto& line = static_cast<const Line&>(*simplified.axes()[0]->artists()[0]);
+    EXPECT_EQ(line.xs(), xs_before);
+    EXPECT_EQ(line.ys(), ys_before);
+}
+
+TEST(Simplify, DuplicateMarkerPositionsAreDrawnOnce)
+{
+    std::vector<double> xs(5000, 1.0), ys(5000, 2.0);
+    xs.push_back(50);
+    ys.push_back(60);
+    EXPECT_EQ(device_points(xs.data(), ys.data(), xs.size(), identity).size(), 2);
+    SimplifyOptions off;
+    off.enabled = false;
+    EXPECT_EQ(device_points(xs.data(), ys.data(), xs.size(), identity, off).size(), 5001);
+}
