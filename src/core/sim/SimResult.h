@@ -21,7 +21,8 @@ struct ProfileRequest {
 
 struct SpeciesTrace {
     std::string name;
-    std::vector<std::vector<double>> rows;      // parallel to ProfileRequest::rows, kmax values each
+    // Parallel to ProfileRequest::rows, kmax values each; a row beyond the table stays empty.
+    std::vector<std::vector<double>> rows;
     std::vector<std::vector<double>> elements;  // parallel to ProfileRequest::elements, one value per row
     std::vector<double> surface_flux;           // J at every row, when asked for [mol cm⁻² s⁻¹]
 };
