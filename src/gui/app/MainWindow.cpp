@@ -17,6 +17,7 @@
 #include "gui/app/Theme.h"
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
+#include "gui/plot/NavigationToolbar.h"
 #include "plot/Observers.h"
 
 namespace quorvex::gui {
@@ -55,7 +56,11 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
 // The graph's operations behind the footer and Files-tab buttons, and its observers.
 void MainWindow::connect_plot() {
     view_.request_redraw = [this] { canvas_->draw_idle(); };
-    view_.draw_now = [this] { canvas_->draw(); };
+    view_.draw_now = [this] {
+        canvas_->draw();
+        toolbar_->reset_history();
+    };
+    toolbar_->on_save = [this] { Hooks::call(ctx_.hooks.save_image); };
     composer_.init_figure();
     Hooks& hooks = ctx_.hooks;
     hooks.plot = [this] { composer_.plot(); };
@@ -74,6 +79,8 @@ void MainWindow::build_ui() {
     plot_pane_->setContentsMargins(0, 0, 0, 0);
     canvas_ = new FigureCanvas(figure_, left);
     plot_pane_->addWidget(canvas_, 1);
+    toolbar_ = new NavigationToolbar(canvas_, left);
+    plot_pane_->addWidget(toolbar_);
     paned_->addWidget(left);
     paned_->addWidget(build_right_pane());
     paned_->setStretchFactor(0, 5);

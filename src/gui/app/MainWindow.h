@@ -25,6 +25,7 @@ namespace quorvex::gui {
 
 class FilesTab;
 class FigureCanvas;
+class NavigationToolbar;
 
 inline constexpr int kMinRight = 480;
 
@@ -42,6 +43,7 @@ public:
     FilesTab* files_tab() const { return files_tab_; }
     QSplitter* paned() const { return paned_; }
     FigureCanvas* canvas() const { return canvas_; }
+    NavigationToolbar* toolbar() const { return toolbar_; }
     plot::PlotView& plot_view() { return view_; }
     plot::PlotComposer& composer() { return composer_; }
     plot::AxesUpdater& axes_updater() { return axes_; }
@@ -76,6 +78,7 @@ private:
     plot::PlotComposer composer_{ctx_, view_, axes_};
     std::vector<Subscription> plot_subscriptions_;
     FigureCanvas* canvas_ = nullptr;
+    NavigationToolbar* toolbar_ = nullptr;
     QSplitter* paned_ = nullptr;
     QVBoxLayout* plot_pane_ = nullptr;
     QTabWidget* notebook_ = nullptr;

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "figure/Artist.h"
+#include "gui/plot/FigureCanvas.h"
+#include "gui/plot/FigureWindow.h"
+#include "gui/plot/NavigationToolbar.h"
+
+namespace quorvex::gui {
+namespace {
+
+using Limits = std::pair<double, double>;
+
+class Navigation : public ::testing::Test {
+protected:
+    Navigation() : window("test", 6.0, 4.0, 100.0) {
+        figure::Axes& ax = window.axes();
+        ax.plot({0, 10}, {0, 10});
+        ax.xaxis().set_limits(0, 10);
+        ax.yaxis().set_limits(0, 10);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.draw();
+    }
+
+    // Canvas position of a data point of the main axes (linear axes).
+    QPoint at(double x, double y) {
+        const QRectF box = window.figure().axes_box();
+        const QSizeF size = window.figure().size_px();
+        FigureCanvas* c = window.canvas();
+        const double fx = box.left() + box.width() * x / 10.0, fy = box.bottom() - box.height() * y / 10.0;
+        return QPoint(static_cast<int>(std::lround(fx * c->width() / size.width())),
+                      static_cast<int>(std::lround(fy * c->height() / size.height())));
+    }
+    void drag(QPoint from, QPoint to) {
+        QWidget* c = window.canvas();
+        QTest::mousePress(c, Qt::LeftButton, {}, from);
+        QTest::mouseMove(c, (from + to) / 2);
+        QTest::mouseMove(c, to);
+        QTest::mouseRelease(c, Qt::LeftButton, {}, to);
+    }
+    Limits xlim() { return window.figure().main_axes()->xaxis().limits(); }
+    Limits ylim() { return window.figure().main_axes()->yaxis().limits(); }
+
+    FigureWindow window;
+};
+
+TEST_F(Navigation, ZoomBackForwardHome) {
+    NavigationToolbar* nav = window.toolbar();
+    nav->set_mode(NavigationToolbar::Mode::Zoom);
+    drag(at(2, 3), at(6, 8));
+    EXPECT_NEAR(xlim().first, 2, 0.05);
+    EXPECT_NEAR(xlim().second, 6, 0.05);
+    EXPECT_NEAR(ylim().first, 3, 0.05);
+    EXPECT_NEAR(ylim().second, 8, 0.05);
+
+    nav->back();
+    EXPECT_EQ(xlim(), Limits(0, 10));
+    nav->forward();
+    EXPECT_NEAR(xlim().first, 2, 0.05);
+    nav->home();
+    EXPECT_EQ(xlim(), Limits(0, 10));
+    EXPECT_EQ(ylim(), Limits(0, 10));
+
+    drag(at(5, 5), at(5.01, 5.01));  // a click is not a zoom
+    EXPECT_EQ(xlim(), Limits(0, 10));
+}
+
+TEST_F(Navigation, PanMovesTheViewWithThePointer) {
+    window.toolbar()->set_mode(NavigationToolbar::Mode::Pan);
+    drag(at(5, 5), at(7, 4));
+    EXPECT_NEAR(xlim().first, -2, 0.05);
+    EXPECT_NEAR(xlim().second, 8, 0.05);
+    EXPECT_NEAR(ylim().first, 1, 0.05);
+    window.toolbar()->back();
+    EXPECT_EQ(xlim(), Limits(0, 10));
+}
+
+TEST_F(Navigation, KeysAndCoordinates) {
+    QWidget* c = window.canvas();
+    QTest::mouseMove(c, at(2.5, 7.5));
+    EXPECT_TRUE(window.toolbar()->coordinates_text().startsWith("x=2.5")) << window.toolbar()->coordinates_text().toStdString();
+    QTest::keyClick(c, Qt::Key_O);
+    EXPECT_EQ(window.toolbar()->mode(), NavigationToolbar::Mode::Zoom);
+    drag(at(1, 1), at(4, 4));
+    QTest::keyClick(c, Qt::Key_H);
+    EXPECT_EQ(xlim(), Limits(0, 10));
+    QTest::keyClick(c, Qt::Key_C);  // back to the zoomed view
+    EXPECT_NEAR(xlim().second, 4, 0.05);
+}
+
+}  // namespace
+}  // namespace quorvex::gui
