@@ -1,5 +1,7 @@
 // quorvex: the desktop application.
-//   quorvex [--screenshot FILE.png]   the second form saves the idle window to a PNG and quits
+//   quorvex [--screenshot FILE.png] [--quit-when-idle]
+// The options serve checks of the installed program: save the settled window to a PNG, or
+// quit as soon as the window is up and the event loop idle (to time the start-up).
 
 #include <QApplication>
 #include <QMessageBox>
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
                 QApplication::quit();
             });
         }
+        if (args.contains("--quit-when-idle")) QTimer::singleShot(0, &app, &QApplication::quit);
         return app.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
