@@ -40,12 +40,23 @@ std::size_t match_words(std::string_view s, std::size_t i, const Words& words) {
     return i;
 }
 
-// Start of the last match of any pattern lying wholly inside s, or npos.
+// Start of the last match of any pattern lying wholly inside s, or npos. Each pattern is
+// searched from the end down to the best start found so far, so a marker near the end
+// ends the search quickly.
 std::size_t last_match(std::string_view s, std::initializer_list<Words> patterns) {
     std::size_t last = npos;
-    for (const Words& p : patterns)
-        for (std::size_t hit = find_icase(s, p.front()); hit != npos; hit = find_icase(s, p.front(), hit + 1))
-            if (match_words(s, hit, p) != npos && (last == npos || hit > last)) last = hit;
+    for (const Words& p : patterns) {
+        const std::size_t floor = last == npos ? 0 : last + 1;
+        for (std::string_view rest = s;;) {
+            const std::size_t hit = find_last(rest, p.front(), true, floor);
+            if (hit == npos) break;
+            if (match_words(s, hit, p) != npos) {
+                last = hit;
+                break;
+            }
+            rest = s.substr(0, hit + p.front().size() - 1);  // matches starting before this one
+        }
+    }
     return last;
 }
 
@@ -141,10 +152,8 @@ std::size_t fallback_start(std::string_view text, std::size_t end_mark) {
 // Rule 1: the energies of the last completed optimisation of the text before the last
 // normal termination.
 std::vector<double> completed_optimisation(std::string_view text) {
-    std::size_t scope_end = text.size();
-    for (std::size_t hit = find_in(text, "Normal termination"); hit != npos; hit = find_in(text, "Normal termination", hit + 1))
-        scope_end = hit;
-    const std::string_view scope = text.substr(0, scope_end);
+    const std::size_t last_normal = find_last(text, "Normal termination", false);
+    const std::string_view scope = text.substr(0, last_normal == npos ? text.size() : last_normal);
     const std::size_t end_mark = last_match(scope, {{"optimization completed"}, {"stationary point found"}});
     if (end_mark == npos) return {};
     std::size_t start_mark = last_match(scope.substr(0, end_mark), {{"optimization started"},

@@ -169,6 +169,40 @@ std::size_t find_icase(std::string_view text, std::string_view lower_needle, std
     return npos;
 }
 
+std::size_t find_last(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor) {
+    if (needle.empty() || text.size() < needle.size()) return npos;
+    const std::size_t k = rarest_byte(needle);
+    const char a = needle[k];
+    const char b = ignore_case && a >= 'a' && a <= 'z' ? static_cast<char>(a - 32) : a;
+    const auto matches_at = [&](std::size_t start) {
+        for (std::size_t j = 0; j < needle.size(); ++j) {
+            char c = text[start + j];
+            if (ignore_case && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            if (c != needle[j]) return false;
+        }
+        return true;
+    };
+    // Anchor positions lie in [low, limit); the last one of each letter case is remembered
+    // until the search has moved below it.
+    const std::size_t low = floor + k;
+    std::size_t limit = text.size() - needle.size() + k + 1;
+    const auto last_of = [&](char c) {
+        const void* h = limit > low ? memrchr(text.data() + low, c, limit - low) : nullptr;
+        return h ? static_cast<std::size_t>(static_cast<const char*>(h) - text.data()) : npos;
+    };
+    std::size_t last_a = last_of(a), last_b = b != a ? last_of(b) : npos;
+    while (limit > low) {
+        if (last_a != npos && last_a >= limit) last_a = last_of(a);
+        if (b != a && last_b != npos && last_b >= limit) last_b = last_of(b);
+        std::size_t hit = last_a;
+        if (b != a && last_b != npos && (hit == npos || last_b > hit)) hit = last_b;
+        if (hit == npos) return npos;
+        if (matches_at(hit - k)) return hit - k;
+        limit = hit;
+    }
+    return npos;
+}
+
 std::size_t line_start(std::string_view text, std::size_t p, std::size_t floor) {
     if (p <= floor) return p;
     const void* nl = memrchr(text.data() + floor, '\n', p - floor);

@@ -47,6 +47,10 @@ std::string format_value(double v);
 std::size_t find_in(std::string_view text, std::string_view needle, std::size_t from = 0);
 // Case-insensitive (ASCII) search; the needle is given in lower case.
 std::size_t find_icase(std::string_view text, std::string_view lower_needle, std::size_t from = 0);
+// Start of the last occurrence lying wholly in the text and starting at or after `floor`, or
+// npos; with `ignore_case` the needle is given in lower case. Searching from the end finds
+// the markers near the end of an output without reading the rest.
+std::size_t find_last(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor = 0);
 
 // Start of the line holding position p, looking back no further than `floor` (so that
 // scanning a text with very long lines stays linear), and the end of that line (its '\n'
