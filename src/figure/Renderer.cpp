@@ -2,6 +2,7 @@
 
 #include "figure/Layout.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -178,15 +179,53 @@ private:
         painter_->setBrush(Qt::NoBrush);
     }
 
+    // Long polylines are not stroked in one go: one stroke over thousands of crossing
+    // segments costs the rasterizer far more than the same segments on their own. Solid
+    // opaque lines go segment by segment, round caps where segments meet looking exactly
+    // like the round joins of a single stroke. Dashed lines go in short pieces with the
+    // dash pattern carried on. Translucent lines are stroked whole: overlapping caps would
+    // show as darker dots. Vector devices get whole polylines: nothing is rasterized here
+    // and the files stay small.
     void draw_polylines(const std::vector<QPolygonF>& runs, const QPen& line_pen, const QRectF* clip)
     {
+        constexpr qsizetype kPiece = 16;
         const double h = line_pen.widthF() / 2;
+        const bool raster = painter_ && painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster;
+        const bool opaque = line_pen.color().alpha() == 255;
+        const bool solid = line_pen.style() == Qt::SolidLine;
         for (const QPolygonF& run : runs) {
             grow(run.boundingRect().adjusted(-h, -h, h, h), clip);
-            if (painter_) {
+            if (!painter_) continue;
+            if (run.size() <= kPiece || !opaque || !raster) {
                 painter_->setPen(line_pen);
                 painter_->drawPolyline(run);
+            } else if (solid) {
+                draw_segments(run, line_pen);
+            } else {
+                draw_pieces(run, line_pen, kPiece);
             }
+        }
+    }
+
+    void draw_segments(const QPolygonF& run, QPen pen)
+    {
+        segments_.clear();
+        segments_.reserve(static_cast<size_t>(run.size()));
+        for (qsizetype i = 1; i < run.size(); ++i) segments_.emplace_back(run[i - 1], run[i]);
+        pen.setCapStyle(Qt::RoundCap);
+        painter_->setPen(pen);
+        painter_->drawLines(segments_.data(), static_cast<int>(segments_.size()));
+    }
+
+    void draw_pieces(const QPolygonF& run, QPen pen, qsizetype piece)
+    {
+        double travelled = 0;
+        for (qsizetype start = 0; start + 1 < run.size(); start += piece) {
+            const qsizetype count = std::min(piece + 1, run.size() - start);
+            pen.setDashOffset(travelled / pen.widthF());
+            painter_->setPen(pen);
+            painter_->drawPolyline(run.constData() + start, static_cast<int>(count));
+            for (qsizetype i = start + 1; i < start + count; ++i) travelled += QLineF(run[i - 1], run[i]).length();
         }
     }
 
@@ -410,6 +449,7 @@ private:
     double dpi_;
     const QPaintDevice* device_;
     QRectF bounds_;
+    std::vector<QLineF> segments_;
     std::vector<QPolygonF> obstacle_lines_;
     QPolygonF obstacle_points_;
     RenderInfo info_;

@@ -7,8 +7,10 @@ namespace quorvex::figure {
 
 namespace {
 
-// Collects one pixel column of a run and emits its first, extreme and last points in
-// their original order.
+// Collects one column of a run and keeps its lowest and highest points in their original
+// order: every other point of the column lies on the vertical span between them, which the
+// line covers anyway. The first and last point of the run are kept so the line starts
+// and ends where the data does.
 class ColumnReducer {
 public:
     ColumnReducer(QPolygonF& out, double merge, double column_width)
@@ -27,16 +29,25 @@ public:
             return;
         }
         flush();
+        if (out_.isEmpty()) out_.push_back(p);
         column_ = column;
-        first_ = min_ = max_ = last_ = p;
+        min_ = max_ = last_ = p;
         min_i_ = max_i_ = 0;
         count_ = 1;
     }
 
+    // Ends the run: its last column and its last point.
+    void finish()
+    {
+        const bool any = count_ > 0;
+        flush();
+        if (any && out_.back() != last_) out_.push_back(last_);
+    }
+
+private:
     void flush()
     {
         if (count_ == 0) return;
-        keep(first_);
         if (min_i_ < max_i_) {
             keep(min_);
             keep(max_);
@@ -44,11 +55,9 @@ public:
             keep(max_);
             keep(min_);
         }
-        keep(last_);
         count_ = 0;
     }
 
-private:
     void keep(QPointF p)
     {
         if (!out_.isEmpty()) {
@@ -62,7 +71,7 @@ private:
     double merge2_;
     double inv_width_;
     double column_ = 0;
-    QPointF first_, min_, max_, last_;
+    QPointF min_, max_, last_;
     size_t min_i_ = 0, max_i_ = 0, count_ = 0;
 };
 
@@ -75,9 +84,8 @@ std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size
     QPolygonF current;
     ColumnReducer reducer(current, options.merge_distance, options.column_width);
     auto close_run = [&] {
-        reducer.flush();
-        // Keep the last point even when it was merged, so the run ends where the data does.
-        if (current.size() >= 1) runs.push_back(std::move(current));
+        reducer.finish();
+        if (!current.isEmpty()) runs.push_back(std::move(current));
         current = QPolygonF();
     };
     QPointF p;

@@ -1,0 +1,111 @@
+// Drawing and export speed of the plotting engine on large series.
+
+#include "figure/Export.h"
+#include "figure/Renderer.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+using namespace quorvex::figure;
+
+namespace {
+
+void ensure_app()
+{
+    static std::unique_ptr<QGuiApplication> app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "figure_bench";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }();
+}
+
+// A noisy signal like a long measurement: 8.8 × 5.6 in at 100 dpi is 880 × 560 px.
+std::unique_ptr<Figure> make_figure(int series, size_t points)
+{
+    auto fig = std::make_unique<Figure>(8.8, 5.6, 100);
+    Axes& ax = fig->add_axes();
+    std::mt19937 rng(5);
+    std::normal_distribution<double> noise(0, 0.05);
+    for (int s = 0; s < series; ++s) {
+        std::vector<double> xs(points), ys(points);
+        for (size_t i = 0; i < points; ++i) {
+            xs[i] = static_cast<double>(i);
+            ys[i] = s + std::sin(static_cast<double>(i) * 3e-5 * (s + 1)) + noise(rng);
+        }
+        ax.plot(std::move(xs), std::move(ys), {}, QString("series %1").arg(s));
+    }
+    ax.xaxis().label.text = "t / s";
+    ax.yaxis().label.text = "signal";
+    ax.set_legend(Legend(ax.legend_entries()));
+    return fig;
+}
+
+void redraw(benchmark::State& state, int series, size_t points)
+{
+    ensure_app();
+    auto fig = make_figure(series, points);
+    const QSizeF size = fig->size_px();
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        draw_figure(*fig, painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void BM_RedrawOneLineOfOneMillion(benchmark::State& state) { redraw(state, 1, 1'000'000); }
+void BM_RedrawTenSeriesOf100k(benchmark::State& state) { redraw(state, 10, 100'000); }
+
+void export_file(benchmark::State& state, const char* name, double dpi)
+{
+    ensure_app();
+    auto fig = make_figure(1, 1'000'000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    ExportOptions options;
+    options.dpi = dpi;
+    for (auto _ : state) save_figure(*fig, path, options);
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+
+void BM_Png300DpiOneMillion(benchmark::State& state) { export_file(state, "f.png", 300); }
+void BM_PdfOneMillion(benchmark::State& state) { export_file(state, "f.pdf", 100); }
+void BM_SvgOneMillion(benchmark::State& state) { export_file(state, "f.svg", 100); }
+
+}  // namespace
+
+BENCHMARK(BM_RedrawOneLineOfOneMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTenSeriesOf100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Png300DpiOneMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfOneMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgOneMillion)->Unit(benchmark::kMillisecond);
+
+namespace {
+void BM_MeasureOnlyOneMillion(benchmark::State& state)
+{
+    ensure_app();
+    auto fig = make_figure(1, 1'000'000);
+    fig->prepare();
+    for (auto _ : state) benchmark::DoNotOptimize(render_figure(*fig, nullptr));
+}
+void BM_PrepareOneMillion(benchmark::State& state)
+{
+    ensure_app();
+    auto fig = make_figure(1, 1'000'000);
+    for (auto _ : state) fig->prepare();
+}
+}  // namespace
+BENCHMARK(BM_MeasureOnlyOneMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareOneMillion)->Unit(benchmark::kMillisecond);
