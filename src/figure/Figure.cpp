@@ -64,6 +64,15 @@ Axes* Figure::twin_of(const Axes& host)
     return nullptr;
 }
 
+std::vector<LegendEntry> Figure::legend_entries(const Axes& host) const
+{
+    std::vector<LegendEntry> out = host.legend_entries();
+    for (const auto& a : axes_)
+        if (a->host() == &host)
+            for (LegendEntry& e : a->legend_entries()) out.push_back(std::move(e));
+    return out;
+}
+
 QRectF Figure::axes_box() const
 {
     const QSizeF s = size_px();

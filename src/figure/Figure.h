@@ -43,6 +43,9 @@ public:
     Axes* main_axes();
     Axes* twin_of(const Axes& host);
 
+    // Legend entries of a host followed by those of its twins, each in drawing order.
+    std::vector<LegendEntry> legend_entries(const Axes& host) const;
+
     // Frame box of the axes in device pixels, from the subplot parameters.
     QRectF axes_box() const;
 

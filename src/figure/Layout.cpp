@@ -302,6 +302,13 @@ AxesDecor decorate_axes(const Axes& axes, const QRectF& box, double dpi)
     return out;
 }
 
+AxisTicks drawn_ticks(const Figure& figure, const Axis& axis)
+{
+    const QRectF box = figure.axes_box();
+    const double length_px = axis.direction() == AxisDir::X ? box.width() : box.height();
+    return axis.compute_ticks(length_px * 72.0 / figure.dpi());
+}
+
 LegendLayout layout_legend(const Legend& legend, double dpi)
 {
     LegendLayout out;

@@ -5,6 +5,7 @@
 // is what is drawn. Device pixels at the figure's dpi, y down.
 
 #include "figure/Axes.h"
+#include "figure/Figure.h"
 #include "figure/TextLayout.h"
 
 #include <QLineF>
@@ -47,8 +48,12 @@ struct AxesDecor {
     QRectF bounds() const;
 };
 
-// `draw_x` is false for twins, whose X axis is drawn by the host.
+// Twins draw only their own Y axis; the shared X axis is drawn by the host.
 AxesDecor decorate_axes(const Axes& axes, const QRectF& box, double dpi);
+
+// Ticks of `axis` as drawn in the figure's current frame, for instance to pin them with
+// FixedLocators before the figure is drawn at another size.
+AxisTicks drawn_ticks(const Figure& figure, const Axis& axis);
 
 // Legend content laid out at the origin; the caller moves it into place.
 struct LegendRow {

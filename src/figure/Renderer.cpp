@@ -1,6 +1,7 @@
 #include "figure/Renderer.h"
 
 #include "figure/Layout.h"
+#include "figure/Transform.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -12,40 +13,6 @@
 namespace quorvex::figure {
 
 namespace {
-
-// Data to pixels along one axis, set up once per drawing.
-struct AxisMap {
-    Scale scale;
-    double t0, t1;  // scale-space values at the start and end of the axis
-    double p0, p1;  // pixel coordinates of the start and end
-
-    AxisMap(const Axis& axis, double p_start, double p_end) : scale(axis.scale()), p0(p_start), p1(p_end)
-    {
-        const auto [lo, hi] = axis.view_interval();
-        t0 = scale_forward(scale, axis.inverted() ? hi : lo);
-        t1 = scale_forward(scale, axis.inverted() ? lo : hi);
-    }
-    double operator()(double v) const
-    {
-        const double t = scale == Scale::Log10 ? (v > 0 ? std::log10(v) : NAN) : v;
-        return p0 + (t - t0) / (t1 - t0) * (p1 - p0);
-    }
-};
-
-// Beyond this, raster engines lose precision; such points are far off the device anyway.
-constexpr double kFar = 1e7;
-
-struct DataMap {
-    AxisMap x, y;
-
-    bool operator()(double dx, double dy, QPointF& out) const
-    {
-        const double px = x(dx), py = y(dy);
-        if (!std::isfinite(px) || !std::isfinite(py)) return false;
-        out = QPointF(std::clamp(px, -kFar, kFar), std::clamp(py, -kFar, kFar));
-        return true;
-    }
-};
 
 QColor with_alpha(QColor c, double alpha)
 {
@@ -233,7 +200,7 @@ private:
 
     void draw_artists(const Axes& axes, const QRectF& box)
     {
-        const DataMap map{AxisMap(axes.xaxis(), box.left(), box.right()), AxisMap(axes.yaxis(), box.bottom(), box.top())};
+        const DataTransform map(axes, box);
         std::vector<const Artist*> sorted;
         for (const auto& a : axes.artists())
             if (a->visible) sorted.push_back(a.get());
@@ -253,12 +220,12 @@ private:
         set_clip(false, box);
     }
 
-    PointMap point_map(const DataMap& map) const
+    PointMap point_map(const DataTransform& map) const
     {
-        return [&map](double x, double y, QPointF& out) { return map(x, y, out); };
+        return [&map](double x, double y, QPointF& out) { return map.to_pixel(x, y, out); };
     }
 
-    void draw_line(const Line& line, const DataMap& map, const QRectF* clip)
+    void draw_line(const Line& line, const DataTransform& map, const QRectF* clip)
     {
         const LineProps& p = line.props;
         const QColor color = with_alpha(p.color, line.alpha);
@@ -275,16 +242,16 @@ private:
         }
     }
 
-    void draw_scatter(const Scatter& s, const DataMap& map, const QRectF* clip)
+    void draw_scatter(const Scatter& s, const DataTransform& map, const QRectF* clip)
     {
         const QPolygonF points = device_points(s.xs().data(), s.ys().data(), s.xs().size(), point_map(map), options_.simplify);
         draw_markers(points, s.props.marker, points_to_px(std::sqrt(std::max(0.0, s.props.area_pt2)), dpi_),
                      with_alpha(s.props.color, s.alpha), points_to_px(s.props.edge_width_pt, dpi_), clip);
     }
 
-    void draw_sticks(const Sticks& s, const DataMap& map, const QRectF& box, const QRectF* clip)
+    void draw_sticks(const Sticks& s, const DataTransform& map, const QRectF& box, const QRectF* clip)
     {
-        const double base = map.y(s.baseline());
+        const double base = map.y().to_pixel(s.baseline());
         if (!std::isfinite(base)) return;
         // Sticks in one pixel column overlap into one span from the baseline.
         std::vector<QLineF> lines;
@@ -293,7 +260,7 @@ private:
         if (merge) columns.assign(static_cast<size_t>(box.width()) + 3, {base, base});
         for (size_t i = 0; i < s.xs().size(); ++i) {
             QPointF p;
-            if (!map(s.xs()[i], s.ys()[i], p)) continue;
+            if (!map.to_pixel(s.xs()[i], s.ys()[i], p)) continue;
             if (merge) {
                 const double c = std::floor(p.x() - box.left()) + 1;
                 if (c < 0 || c >= static_cast<double>(columns.size())) continue;
@@ -320,15 +287,15 @@ private:
         painter_->drawLines(lines.data(), static_cast<int>(lines.size()));
     }
 
-    void draw_axline(const AxLine& l, const DataMap& map, const QRectF& box, const QRectF* clip)
+    void draw_axline(const AxLine& l, const DataTransform& map, const QRectF& box, const QRectF* clip)
     {
         QLineF line;
         if (l.orientation() == Orientation::Horizontal) {
-            const double y = map.y(l.value());
+            const double y = map.y().to_pixel(l.value());
             if (!std::isfinite(y)) return;
             line = QLineF(box.left(), y, box.right(), y);
         } else {
-            const double x = map.x(l.value());
+            const double x = map.x().to_pixel(l.value());
             if (!std::isfinite(x)) return;
             line = QLineF(x, box.top(), x, box.bottom());
         }
@@ -337,10 +304,10 @@ private:
                     clip);
     }
 
-    void draw_arrow(const Arrow& a, const DataMap& map, const QRectF* clip)
+    void draw_arrow(const Arrow& a, const DataTransform& map, const QRectF* clip)
     {
         QPointF start, end;
-        if (!map(a.x1(), a.y1(), start) || !map(a.x2(), a.y2(), end)) return;
+        if (!map.to_pixel(a.x1(), a.y1(), start) || !map.to_pixel(a.x2(), a.y2(), end)) return;
         const QColor color = with_alpha(a.props.color, a.alpha);
         const double w = points_to_px(a.props.width_pt, dpi_);
         const QPen line_pen = pen(color, w, a.props.style, Qt::FlatCap);
@@ -359,10 +326,10 @@ private:
         if (a.heads == ArrowHeads::End || a.heads == ArrowHeads::Both) head(end, start);
     }
 
-    void draw_text_artist(const Text& t, const DataMap& map)
+    void draw_text_artist(const Text& t, const DataTransform& map)
     {
         QPointF anchor;
-        if (!map(t.x(), t.y(), anchor) || t.text().isEmpty()) return;
+        if (!map.to_pixel(t.x(), t.y(), anchor) || t.text().isEmpty()) return;
         PlacedText placed = place_text(t.text(), t.props.font, with_alpha(t.props.color, t.alpha), anchor,
                                        t.props.halign, t.props.valign, t.props.rotation_deg, dpi_);
         draw_text(placed);

@@ -1,5 +1,6 @@
 #include "figure/TextLayout.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 
@@ -34,6 +35,14 @@ QStringList default_font_families() { return default_families_storage(); }
 void set_default_font_families(QStringList families)
 {
     if (!families.isEmpty()) default_families_storage() = std::move(families);
+}
+
+QStringList installed_font_families() { return QFontDatabase::families(); }
+
+QStringList register_font_file(const QString& path)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    return id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
 }
 
 bool unicode_minus() { return unicode_minus_storage(); }

@@ -28,6 +28,11 @@ struct FontSpec {
 QStringList default_font_families();
 void set_default_font_families(QStringList families);
 
+// Font families installed on this machine, and registering a font file (its families,
+// empty when the file cannot be used).
+QStringList installed_font_families();
+QStringList register_font_file(const QString& path);
+
 // Whether negative numbers use U+2212 or the ASCII hyphen-minus.
 bool unicode_minus();
 void set_unicode_minus(bool on);
