@@ -31,7 +31,7 @@ void ensure_app()
 }
 
 // A noisy signal like a long measurement: 8.8 × 5.6 in at 100 dpi is 880 × 560 px.
-std::unique_ptr<Figure> make_figure(int series, size_t points)
+std::unique_ptr<Figure> make_figure(int series, size_t points, Marker marker = Marker::None)
 {
     auto fig = std::make_unique<Figure>(8.8, 5.6, 100);
     Axes& ax = fig->add_axes();
@@ -43,7 +43,10 @@ std::unique_ptr<Figure> make_figure(int series, size_t points)
             xs[i] = static_cast<double>(i);
             ys[i] = s + std::sin(static_cast<double>(i) * 3e-5 * (s + 1)) + noise(rng);
         }
-        ax.plot(std::move(xs), std::move(ys), {}, QString("series %1").arg(s));
+        LineProps props;
+        props.marker = marker;
+        props.marker_size_pt = 2.0;
+        ax.plot(std::move(xs), std::move(ys), props, QString("series %1").arg(s));
     }
     ax.xaxis().label.text = "t / s";
     ax.yaxis().label.text = "signal";
@@ -51,10 +54,10 @@ std::unique_ptr<Figure> make_figure(int series, size_t points)
     return fig;
 }
 
-void redraw(benchmark::State& state, int series, size_t points)
+void redraw(benchmark::State& state, int series, size_t points, Marker marker = Marker::None)
 {
     ensure_app();
-    auto fig = make_figure(series, points);
+    auto fig = make_figure(series, points, marker);
     const QSizeF size = fig->size_px();
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -67,6 +70,8 @@ void redraw(benchmark::State& state, int series, size_t points)
 
 void BM_RedrawOneLineOfOneMillion(benchmark::State& state) { redraw(state, 1, 1'000'000); }
 void BM_RedrawTenSeriesOf100k(benchmark::State& state) { redraw(state, 10, 100'000); }
+// The program shows small circle markers on lines by default.
+void BM_RedrawOneLineOf100kWithMarkers(benchmark::State& state) { redraw(state, 1, 100'000, Marker::Circle); }
 
 void export_file(benchmark::State& state, const char* name, double dpi)
 {
@@ -88,6 +93,7 @@ void BM_SvgOneMillion(benchmark::State& state) { export_file(state, "f.svg", 100
 
 BENCHMARK(BM_RedrawOneLineOfOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawTenSeriesOf100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOneLineOf100kWithMarkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Png300DpiOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgOneMillion)->Unit(benchmark::kMillisecond);

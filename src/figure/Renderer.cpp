@@ -1,6 +1,7 @@
 #include "figure/Renderer.h"
 
 #include "figure/Layout.h"
+#include "figure/MarkerStamp.h"
 #include "figure/Transform.h"
 
 #include <QPaintEngine>
@@ -136,12 +137,19 @@ private:
         const QPainterPath shape = marker_path(marker, size_px);
         const bool filled = marker_is_filled(marker);
         const double reach = shape.boundingRect().width() / 2 * std::numbers::sqrt2 + edge_px;
-        for (const QPointF& p : points) grow(QRectF(p.x() - reach, p.y() - reach, 2 * reach, 2 * reach), clip);
+        grow(points.boundingRect().adjusted(-reach, -reach, reach, reach), clip);
         obstacle_points_ += points;
         if (!painter_) return;
-        if (edge_px > 0 || !filled) painter_->setPen(pen(color, std::max(edge_px, 0.5), LineStyle::Solid, Qt::SquareCap));
-        else painter_->setPen(Qt::NoPen);
-        painter_->setBrush(filled ? QBrush(color) : Qt::NoBrush);
+        const QPen edge = edge_px > 0 || !filled ? pen(color, std::max(edge_px, 0.5), LineStyle::Solid, Qt::SquareCap)
+                                                 : QPen(Qt::NoPen);
+        const QBrush fill = filled ? QBrush(color) : QBrush(Qt::NoBrush);
+        // A handful of markers are drawn as shapes; many are stamped.
+        if (points.size() > 64 && MarkerStamp::usable(*painter_)) {
+            MarkerStamp(shape, edge, fill).draw(*painter_, points);
+            return;
+        }
+        painter_->setPen(edge);
+        painter_->setBrush(fill);
         for (const QPointF& p : points) painter_->drawPath(shape.translated(p));
         painter_->setBrush(Qt::NoBrush);
     }

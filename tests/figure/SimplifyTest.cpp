@@ -1,5 +1,6 @@
 #include "figure/Export.h"
 #include "figure/Renderer.h"
+#include "figure/MarkerStamp.h"
 #include "figure/Simplify.h"
 
 #include <QPainter>
@@ -114,4 +115,44 @@ TEST(Simplify, DuplicateMarkerPositionsAreDrawnOnce)
     SimplifyOptions off;
     off.enabled = false;
     EXPECT_EQ(device_points(xs.data(), ys.data(), xs.size(), identity, off).size(), 5001);
+}
+
+TEST(MarkerStamp, LooksLikeDrawingEachMarker)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(10, 190);
+    QPolygonF points;
+    for (int i = 0; i < 300; ++i) points << QPointF(u(rng), u(rng));
+    for (Marker marker : {Marker::Circle, Marker::Cross, Marker::Star}) {
+        const QPainterPath shape = marker_path(marker, 7);
+        const QPen pen(QColor(0x1f, 0x77, 0xb4), 1.4);
+        const QBrush brush = marker_is_filled(marker) ? QBrush(QColor(0x1f, 0x77, 0xb4)) : QBrush(Qt::NoBrush);
+        QImage direct(200, 200, QImage::Format_ARGB32_Premultiplied), stamped = direct;
+        direct.fill(Qt::white);
+        stamped.fill(Qt::white);
+        {
+            QPainter p(&direct);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(0.3, -0.6);  // as an export crop would
+            p.setPen(pen);
+            p.setBrush(brush);
+            for (const QPointF& pt : points) p.drawPath(shape.translated(pt));
+        }
+        {
+            QPainter p(&stamped);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(0.3, -0.6);
+            ASSERT_TRUE(MarkerStamp::usable(p));
+            MarkerStamp(shape, pen, brush).draw(p, points);
+        }
+        long differing = 0, ink = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const int a = qGray(direct.pixel(x, y)), b = qGray(stamped.pixel(x, y));
+                if (std::min(a, b) < 250) ++ink;
+                if (std::abs(a - b) > 64) ++differing;
+            }
+        EXPECT_GT(ink, 1000);
+        EXPECT_LT(static_cast<double>(differing) / static_cast<double>(ink), 0.02) << marker_code(marker);
+    }
 }
