@@ -40,7 +40,11 @@ QRectF region_px(const Figure& figure, const ExportOptions& options)
     const QRectF drawn = render_figure(figure, nullptr).drawn;
     if (drawn.isEmpty()) return whole;
     const double m = std::max(0.0, *options.crop_margin_in) * figure.dpi();
-    return drawn.adjusted(-m, -m, m, m);
+    // An annotation placed absurdly far off (an arrow to y = 1e9 on a 0..10 axis) would ask
+    // for an image of millions of pixels; the file never reaches beyond one figure size
+    // around the figure.
+    const QRectF limit = whole.adjusted(-whole.width(), -whole.height(), whole.width(), whole.height());
+    return drawn.adjusted(-m, -m, m, m) & limit;
 }
 
 void paint(Figure& figure, QPainter& painter, const QRectF& region, bool text_as_paths)
@@ -85,6 +89,7 @@ QImage render_image(Figure& figure, const ExportOptions& options)
     figure.prepare();
     const QRectF region = region_px(figure, options);
     QImage image(pixel_size(region), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) throw Error("the image is too large to create");
     const int dpm = static_cast<int>(std::lround(figure.dpi() / 0.0254));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);

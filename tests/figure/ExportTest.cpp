@@ -95,6 +95,19 @@ TEST(Export, CropKeepsEverythingDrawnWithTheMargin)
     EXPECT_GT(export_region_in(fig, options).right(), 6.0);
 }
 
+TEST(Export, CropStaysNearTheFigureForFarAnnotations)
+{
+    Figure fig(4, 3, 100);
+    populate(fig);
+    fig.main_axes()->yaxis().set_limits(0, 4);
+    fig.main_axes()->arrow(1, 1, 1, 1e9, ArrowHeads::End);
+    ExportOptions options;
+    options.crop_margin_in = 0.05;
+    const QImage image = render_image(fig, options);
+    EXPECT_LE(image.height(), 3 * 300);
+    EXPECT_GT(image.height(), 300);  // the arrow still reaches up beyond the figure
+}
+
 TEST(Export, SvgAndPdfKeepThePhysicalSize)
 {
     Figure fig(120 / 25.4, 100 / 25.4, 100);
