@@ -126,9 +126,9 @@ void twin(Figure& fig)
     Axes& right = fig.twinx(ax);
     const auto t = linspace(0, 10, 300);
     ax.plot(t, map_values(t, [](double v) { return 20 + 5 * std::sin(v); }), {}, "Temperature");
-    right.plot(t, map_values(t, [](double v) { return 1e5 + 2000 * std::cos(v / 2); }), line(cycle_color(1), 1.5, LineStyle::Dashed), "Pressure");
+    right.plot(t, map_values(t, [](double v) { return 2e-6 * std::cos(v / 2); }), line(cycle_color(1), 1.5, LineStyle::Dashed), "Current");
     labels(ax, "Twin Y axis sharing X", "Time / s", "T / °C");
-    right.yaxis().label.text = "p / Pa";
+    right.yaxis().label.text = "i / A";
     std::vector<LegendEntry> entries = ax.legend_entries();
     for (auto& e : right.legend_entries()) entries.push_back(e);
     ax.set_legend(Legend(entries));

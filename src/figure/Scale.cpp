@@ -1,1 +1,0 @@
-#include "figure/Scale.h"
