@@ -127,6 +127,7 @@ private:
             }
         }
         for (const QRectF& rule : t.layout.rules) painter_->fillRect(rule, t.color);
+        if (!t.layout.outlines.isEmpty()) painter_->fillPath(t.layout.outlines, t.color);
         painter_->restore();
     }
 

@@ -1,6 +1,8 @@
 #include "figure/TextLayout.h"
 
-#include <QFontDatabase>
+#include "figure/MathTextLayouter.h"
+#include "figure/text/Fonts.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 
@@ -11,47 +13,32 @@ namespace quorvex::figure {
 
 namespace {
 
-QStringList& default_families_storage()
-{
-    static QStringList families{"DejaVu Sans", "Noto Sans CJK JP"};
-    return families;
-}
-
-bool& unicode_minus_storage()
-{
-    static bool on = true;
-    return on;
-}
-
 std::shared_ptr<const TextLayouter>& layouter_storage()
 {
-    static std::shared_ptr<const TextLayouter> layouter = std::make_shared<PlainTextLayouter>();
+    static std::shared_ptr<const TextLayouter> layouter = std::make_shared<MathTextLayouter>();
     return layouter;
 }
 
 }  // namespace
 
-QStringList default_font_families() { return default_families_storage(); }
-void set_default_font_families(QStringList families)
+QStringList default_font_families()
 {
-    if (!families.isEmpty()) default_families_storage() = std::move(families);
+    QStringList families{text::font_settings().default_family, "Noto Sans CJK JP", "DejaVu Sans"};
+    families.removeDuplicates();
+    families.removeAll(QString());
+    return families;
 }
 
-QStringList installed_font_families() { return QFontDatabase::families(); }
-
-QStringList register_font_file(const QString& path)
-{
-    const int id = QFontDatabase::addApplicationFont(path);
-    return id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-}
-
-bool unicode_minus() { return unicode_minus_storage(); }
-void set_unicode_minus(bool on) { unicode_minus_storage() = on; }
+bool unicode_minus() { return text::font_settings().unicode_minus; }
+void set_unicode_minus(bool on) { text::font_settings().unicode_minus = on; }
 
 QFont make_font(const FontSpec& spec, double dpi, const QPaintDevice* device)
 {
     QFont font;
-    font.setFamilies(spec.families.isEmpty() ? default_font_families() : spec.families);
+    // The defaults stay behind a chosen family, so scripts it lacks still find a face.
+    QStringList families = spec.families + default_font_families();
+    families.removeDuplicates();
+    font.setFamilies(families);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);

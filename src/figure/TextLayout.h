@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPaintDevice>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -23,17 +24,12 @@ struct FontSpec {
     bool italic = false;
 };
 
-// Families tried in order for every text that names none; the first is the main face,
-// the others cover scripts it lacks (Japanese).
+// Families tried in order for every text that names none: the default family of the font
+// settings (figure/text/Fonts.h, the one place fonts are chosen), then faces that cover
+// what it lacks (Japanese).
 QStringList default_font_families();
-void set_default_font_families(QStringList families);
 
-// Font families installed on this machine, and registering a font file (its families,
-// empty when the file cannot be used).
-QStringList installed_font_families();
-QStringList register_font_file(const QString& path);
-
-// Whether negative numbers use U+2212 or the ASCII hyphen-minus.
+// Whether negative numbers use U+2212 or the ASCII hyphen-minus (the font settings' switch).
 bool unicode_minus();
 void set_unicode_minus(bool on);
 
@@ -50,12 +46,13 @@ struct GlyphRun {
 struct TextLayout {
     std::vector<GlyphRun> runs;
     std::vector<QRectF> rules;  // filled bars (fraction lines of math text)
+    QPainterPath outlines;      // text already set as outlines (math text), filled as is
     double width = 0;
     double ascent = 0;   // above the baseline of the first line
     double descent = 0;  // below the baseline of the first line (includes further lines)
 
     QRectF bounds() const { return QRectF(0, -ascent, width, ascent + descent); }
-    bool empty() const { return runs.empty() && rules.empty(); }
+    bool empty() const { return runs.empty() && rules.empty() && outlines.isEmpty(); }
 };
 
 class TextLayouter {
@@ -64,7 +61,8 @@ public:
     virtual TextLayout layout(const QString& text, const FontSpec& font, double dpi) const = 0;
 };
 
-// Plain text, with "\n" starting a new line.
+// Plain text, with "\n" starting a new line. The default layouter (MathTextLayouter.h)
+// sends text without math here.
 class PlainTextLayouter : public TextLayouter {
 public:
     TextLayout layout(const QString& text, const FontSpec& font, double dpi) const override;

@@ -1,5 +1,7 @@
 #include "figure/Figure.h"
 #include "figure/Layout.h"
+#include "figure/MathTextLayouter.h"
+#include "figure/text/Fonts.h"
 #include "figure/Transform.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +74,30 @@ TEST(Figure, DrawnTicksCanBePinned)
     EXPECT_EQ(drawn_ticks(fig, ax.xaxis()).major, before.major);
 }
 
-TEST(Fonts, DiscoveryAndRegistration)
+TEST(Text, MathGoesToOutlinesAndPlainTextStaysText)
 {
-    EXPECT_TRUE(installed_font_families().contains("DejaVu Sans"));
-    EXPECT_TRUE(register_font_file("/nonexistent/font.ttf").isEmpty());
+    const std::vector<std::pair<QString, bool>> cases{
+        {"i / A", false}, {"$\\mu$A", true}, {"cost \\$5 and \\$6", false}, {"one $ sign", false},
+        {"E / V vs. $E^{0'}$", true}};
+    for (const auto& [label, math] : cases) EXPECT_EQ(MathTextLayouter::has_math(label), math) << label.toStdString();
+
+    FontSpec font;
+    const TextLayout plain = text_layouter().layout("mA", font, 100);
+    EXPECT_FALSE(plain.runs.empty());
+    EXPECT_TRUE(plain.outlines.isEmpty());
+    const TextLayout math = text_layouter().layout("$\\mu$A", font, 100);
+    EXPECT_TRUE(math.runs.empty());
+    EXPECT_FALSE(math.outlines.isEmpty());
+    EXPECT_GT(math.width, 0);
+    EXPECT_NEAR(text_layouter().layout("$x^2$", font, 300).width / text_layouter().layout("$x^2$", font, 100).width, 3.0, 0.05);
+}
+
+TEST(Text, UnicodeMinusIsOneSwitch)
+{
+    const bool saved = unicode_minus();
+    set_unicode_minus(false);
+    EXPECT_FALSE(text::font_settings().unicode_minus);
+    set_unicode_minus(true);
+    EXPECT_TRUE(text::font_settings().unicode_minus);
+    set_unicode_minus(saved);
 }

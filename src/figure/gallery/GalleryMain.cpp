@@ -97,14 +97,14 @@ void log_axes(Figure& fig)
     Axes& ax = fig.add_axes();
     const auto x = map_values(linspace(-3, 4, 200), [](double e) { return std::pow(10.0, e); });
     ax.plot(x, map_values(x, [](double v) { return v; }), {}, "y = x");
-    ax.plot(x, map_values(x, [](double v) { return v * v; }), {}, "y = x²");
-    ax.plot(x, map_values(x, [](double v) { return 1 / std::sqrt(v); }), {}, "y = 1/√x");
+    ax.plot(x, map_values(x, [](double v) { return v * v; }), {}, "$y = x^2$");
+    ax.plot(x, map_values(x, [](double v) { return 1 / std::sqrt(v); }), {}, "$y = 1/\\sqrt{x}$");
     ax.xaxis().set_scale(Scale::Log10);
     ax.yaxis().set_scale(Scale::Log10);
     ax.xaxis().major_grid.visible = ax.yaxis().major_grid.visible = true;
     ax.xaxis().minor_grid.visible = ax.yaxis().minor_grid.visible = true;
     ax.xaxis().minor_grid.color = ax.yaxis().minor_grid.color = QColor(0xe0, 0xe0, 0xe0);
-    labels(ax, "Log–log axes", "Frequency / Hz", "Magnitude");
+    labels(ax, "Log–log axes", "Frequency $f$ / Hz", "$|H(f)|$");
     legend(ax);
 }
 
@@ -221,13 +221,13 @@ void arrows(Figure& fig)
     const auto x = linspace(-0.2, 0.6, 400);
     ax.plot(x, map_values(x, [](double v) { return 5 * std::exp(-(v - 0.25) * (v - 0.25) / 0.005); }), {}, "peak");
     ax.arrow(0.25, 0, 0.25, 5, ArrowHeads::Both, stroke(Qt::black, 1), 10);
-    ax.text(0.25 - 0.016, 2.5, "Δy = 5.0 µA", text_style(Qt::black, HAlign::Right, VAlign::Center));
+    ax.text(0.25 - 0.016, 2.5, "$\\Delta y$ = 5.0 µA", text_style(Qt::black, HAlign::Right, VAlign::Center));
     ax.arrow(0.15, 4, 0.35, 4, ArrowHeads::End, stroke(cycle_color(3), 1.5), 12);
-    ax.text(0.25, 4.25, "ΔE", text_style(cycle_color(3), HAlign::Center, VAlign::Bottom));
+    ax.text(0.25, 4.25, "$\\Delta E_\\mathrm{p}$", text_style(cycle_color(3), HAlign::Center, VAlign::Bottom));
     ax.arrow(0.55, -1, 0.55, 1, ArrowHeads::Start, stroke(cycle_color(2), 1.5), 8);
     ax.axhline(0, stroke(QColor("#666666"), 1));
     ax.axvline(0, stroke(QColor("#666666"), 1, LineStyle::Dashed));
-    labels(ax, "Arrows with labels", "E / V", "i / µA");
+    labels(ax, "Arrows with labels, math text", "$E$ / V vs. Ag/AgCl", "$i_\\mathrm{p}$ / µA");
     legend(ax);
 }
 
