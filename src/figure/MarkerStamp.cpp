@@ -19,8 +19,10 @@ MarkerStamp::MarkerStamp(QPainterPath shape, QPen pen, QBrush brush)
 bool MarkerStamp::usable(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster &&
-           painter.worldTransform().type() <= QTransform::TxTranslate;
+    // Sprites are made at one device pixel per unit: scaled painters and high-dpi
+    // screens draw the shapes instead.
+    return engine && engine->type() == QPaintEngine::Raster && painter.device() &&
+           painter.device()->devicePixelRatio() == 1 && painter.worldTransform().type() <= QTransform::TxTranslate;
 }
 
 const QImage& MarkerStamp::sprite(int fx, int fy)

@@ -136,3 +136,20 @@ TEST(Axis, LongerAxisOrSmallerFontGivesMoreTicks)
     axis.for_each_side([](TickSideParams& s) { s.label_size_pt = 60; });
     EXPECT_LT(axis.compute_ticks(600).major.size(), long_axis);
 }
+
+TEST(Axis, ExtremeLimitsNeitherHangNorFail)
+{
+    const std::vector<std::pair<double, double>> limits{
+        {0, 1e-300}, {1e300, 1.0000001e300}, {-1e308, 1e308}, {5e-324, 1e-323}, {1e5, 1e5 + 1e-10}, {7, 7}, {3, -3}};
+    for (Scale scale : {Scale::Linear, Scale::Log10}) {
+        for (const auto& [lo, hi] : limits) {
+            Axis axis(AxisDir::Y);
+            axis.set_scale(scale);
+            axis.set_limits(lo, hi);
+            const AxisTicks t = axis.compute_ticks(300);
+            EXPECT_LE(t.major.size(), kMaxTicks) << lo << " " << hi;
+            EXPECT_EQ(t.major_labels.labels.size(), t.major.size());
+            for (double v : t.major) EXPECT_TRUE(std::isfinite(v));
+        }
+    }
+}

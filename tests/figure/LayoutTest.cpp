@@ -2,6 +2,9 @@
 #include "figure/Layout.h"
 #include "figure/Renderer.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using namespace quorvex::figure;
@@ -89,4 +92,22 @@ TEST(Layout, PlacedTextAlignment)
     EXPECT_NEAR(centred.bounds().center().x(), 100, 1e-9);
     EXPECT_NEAR(centred.bounds().center().y(), 50, 1e-9);
     EXPECT_GT(centred.bounds().height(), centred.bounds().width());  // rotated
+}
+
+TEST(Layout, DegenerateDataStillDraws)
+{
+    const std::vector<std::vector<double>> series{{1e300, 1.0000001e300}, {0, 0}, {-1e308, 1e308}, {NAN, NAN}, {}};
+    for (const auto& ys : series) {
+        Figure fig(4, 3, 100);
+        Axes& ax = fig.add_axes();
+        std::vector<double> xs(ys.size());
+        for (size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<double>(i);
+        ax.plot(xs, ys, {}, "s");
+        ax.set_legend(Legend(ax.legend_entries()));
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        const RenderInfo info = draw_figure(fig, painter);
+        EXPECT_FALSE(info.axes_box.isEmpty());
+        EXPECT_TRUE(QRectF(0, 0, 400, 300).contains(info.axes_box));
+    }
 }
