@@ -89,7 +89,7 @@ void Figure::tight_layout(double pad)
     // Tick labels depend on the frame length, so settle in a few rounds.
     for (int round = 0; round < 3; ++round) {
         QRectF reach = box;
-        for (const auto& a : axes_) reach |= decorate_axes(*a, box, dpi_).bounds();
+        for (const DecoratedAxes& d : decorate_figure(*this, box)) reach |= d.decor.bounds();
         const double left = box.left() - reach.left(), right = reach.right() - box.right();
         const double top = box.top() - reach.top(), bottom = reach.bottom() - box.bottom();
         QRectF next(QPointF(pad_px + left, pad_px + top), QPointF(s.width() - pad_px - right, s.height() - pad_px - bottom));

@@ -258,7 +258,7 @@ void add_spines(const Axes& axes, const QRectF& b, double dpi, AxesDecor& out)
 
 }  // namespace
 
-AxesDecor decorate_axes(const Axes& axes, const QRectF& box, double dpi)
+AxesDecor decorate_axes(const Axes& axes, const QRectF& box, double dpi, double taken_above)
 {
     AxesDecor out;
     out.box = box;
@@ -293,12 +293,28 @@ AxesDecor decorate_axes(const Axes& axes, const QRectF& box, double dpi)
 
     if (!twin && axes.title.visible && !axes.title.text.isEmpty()) {
         // Above whatever already sits on top of the frame (top tick labels, offset text).
-        double reach = top_extent;
+        double reach = std::max(top_extent, taken_above);
         for (const PlacedText& t : out.texts) reach = std::max(reach, box.top() - t.bounds().top());
         const double y_title = box.top() - reach - points_to_px(axes.title.pad_pt, dpi);
         out.texts.push_back(place_text(axes.title.text, axes.title.font, axes.title.color,
                                        QPointF(box.center().x(), y_title), HAlign::Center, VAlign::Bottom, 0, dpi));
     }
+    return out;
+}
+
+std::vector<DecoratedAxes> decorate_figure(const Figure& figure, const QRectF& box)
+{
+    std::vector<DecoratedAxes> twins, out;
+    for (const auto& a : figure.axes())
+        if (a->is_twin()) twins.push_back({a.get(), decorate_axes(*a, box, figure.dpi())});
+    for (const auto& a : figure.axes()) {
+        if (a->is_twin()) continue;
+        double taken = 0;
+        for (const DecoratedAxes& t : twins)
+            if (t.axes->host() == a.get()) taken = std::max(taken, box.top() - t.decor.bounds().top());
+        out.push_back({a.get(), decorate_axes(*a, box, figure.dpi(), taken)});
+    }
+    for (DecoratedAxes& t : twins) out.push_back(std::move(t));
     return out;
 }
 

@@ -49,7 +49,17 @@ struct AxesDecor {
 };
 
 // Twins draw only their own Y axis; the shared X axis is drawn by the host.
-AxesDecor decorate_axes(const Axes& axes, const QRectF& box, double dpi);
+// `taken_above` is room above the frame already used by others (a twin's offset text),
+// which the title keeps clear of.
+AxesDecor decorate_axes(const Axes& axes, const QRectF& box, double dpi, double taken_above = 0);
+
+struct DecoratedAxes {
+    const Axes* axes;
+    AxesDecor decor;
+};
+
+// Every axes of the figure in drawing order (hosts, then twins), in the current frame.
+std::vector<DecoratedAxes> decorate_figure(const Figure& figure, const QRectF& box);
 
 // Ticks of `axis` as drawn in the figure's current frame, for instance to pin them with
 // FixedLocators before the figure is drawn at another size.

@@ -39,25 +39,20 @@ public:
             if (options_.background) painter_->fillRect(QRectF(QPointF(0, 0), size), figure_.face_color);
         }
         const QRectF box = figure_.axes_box();
-        std::vector<const Axes*> order;
-        for (const auto& a : figure_.axes())
-            if (!a->is_twin()) order.push_back(a.get());
-        for (const auto& a : figure_.axes())
-            if (a->is_twin()) order.push_back(a.get());
-        std::vector<AxesDecor> decor;
-        for (const Axes* a : order) decor.push_back(decorate_axes(*a, box, dpi_));
-
-        for (const Axes* a : order)
-            if (a->face_color.alpha() > 0 && painter_) painter_->fillRect(box, a->face_color);
-        for (const AxesDecor& d : decor)
-            for (const StrokeItem& s : d.grid) stroke_item(s, &box);
-        for (const Axes* a : order) draw_artists(*a, box);
-        for (const AxesDecor& d : decor)
-            for (const StrokeItem& s : d.frame) stroke_item(s, nullptr);
-        for (const AxesDecor& d : decor)
-            for (const PlacedText& t : d.texts) draw_text(t);
-        for (const Axes* a : order)
-            if (const Legend* legend = a->legend(); legend && legend->visible && !legend->entries().empty())
+        // Faces and grids under all data, the host's data under its twin's, then frames,
+        // texts and legends on top of everything.
+        const std::vector<DecoratedAxes> layers = decorate_figure(figure_, box);
+        for (const DecoratedAxes& l : layers)
+            if (l.axes->face_color.alpha() > 0 && painter_) painter_->fillRect(box, l.axes->face_color);
+        for (const DecoratedAxes& l : layers)
+            for (const StrokeItem& s : l.decor.grid) stroke_item(s, &box);
+        for (const DecoratedAxes& l : layers) draw_artists(*l.axes, box);
+        for (const DecoratedAxes& l : layers)
+            for (const StrokeItem& s : l.decor.frame) stroke_item(s, nullptr);
+        for (const DecoratedAxes& l : layers)
+            for (const PlacedText& t : l.decor.texts) draw_text(t);
+        for (const DecoratedAxes& l : layers)
+            if (const Legend* legend = l.axes->legend(); legend && legend->visible && !legend->entries().empty())
                 draw_legend(*legend, box);
         if (painter_) painter_->restore();
         info_.drawn = bounds_;

@@ -36,7 +36,7 @@ TEST(Layout, TightLayoutKeepsEveryTextInsideWithEvenPadding)
         const QRectF page(QPointF(0, 0), fig.size_px());
         const double pad = points_to_px(1.08 * 10, dpi);
         QRectF all;
-        for (const auto& a : fig.axes()) all |= decorate_axes(*a, fig.axes_box(), dpi).bounds();
+        for (const DecoratedAxes& d : decorate_figure(fig, fig.axes_box())) all |= d.decor.bounds();
         EXPECT_TRUE(page.contains(all)) << dpi;
         EXPECT_NEAR(all.left(), pad, 1.0) << dpi;
         EXPECT_NEAR(page.right() - all.right(), pad, 1.0) << dpi;
@@ -110,4 +110,24 @@ TEST(Layout, DegenerateDataStillDraws)
         EXPECT_FALSE(info.axes_box.isEmpty());
         EXPECT_TRUE(QRectF(0, 0, 400, 300).contains(info.axes_box));
     }
+}
+
+TEST(Layout, TitleClearsTheTwinsOffsetText)
+{
+    Figure fig(4, 3, 100);
+    Axes& ax = fig.add_axes();
+    ax.plot({0, 1}, {0, 1});
+    ax.title.text = "A title long enough to reach over the right-hand axis end of the frame";
+    Axes& right = fig.twinx(ax);
+    right.plot({0, 1}, {1e-7, 3e-7});
+    fig.prepare();
+    const auto layers = decorate_figure(fig, fig.axes_box());
+    ASSERT_EQ(layers.size(), 2u);
+    ASSERT_EQ(layers[1].axes, &right);
+    const QRectF title = layers[0].decor.texts.back().bounds();
+    QRectF offset;
+    for (const PlacedText& t : layers[1].decor.texts)
+        if (t.bounds().bottom() < fig.axes_box().top()) offset = t.bounds();
+    ASSERT_FALSE(offset.isEmpty());
+    EXPECT_LE(title.bottom(), offset.top());
 }
