@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/appendix/AppendixSettings.h"
 #include "core/base/Var.h"
 #include "core/data/Dataset.h"
 #include "core/data/FilesPanel.h"
 #include "core/plot/PlotSettings.h"
+#include "core/sim/SimSettings.h"
 
 namespace quorvex {
 
@@ -28,6 +30,8 @@ struct AppState {
     ReadDefaults read_defaults;
     FilesPanel files;
     plot::PlotSettings plot;
+    sim::SimSettings sim;
+    appendix::AppendixSettings appendix;
 
     std::vector<Dataset> datasets;
 };

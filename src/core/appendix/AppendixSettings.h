@@ -2,6 +2,7 @@
 // Settings of the Appendix tab: the molecular-weight calculator and the Gaussian 16 frame.
 // None of them is saved in the project bundle.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,20 @@
 
 namespace quorvex::appendix {
 
+// The access word from the environment, or the program's initial one.
+inline std::string default_access_word() {
+    const char* env = std::getenv("QUORVEX_G16_ACCESS_WORD");
+    return env && *env ? std::string(env) : std::string("Marigold27");
+}
+
 struct AppendixSettings {
     // Molecular-weight calculator.
     Var<std::string> ap_formula_var{"H2O"};
     Var<std::string> ap_result_text{""};  // grows until cleared
     Var<bool> ap_g16_frame_shown{false};
+    // The word that reveals the Gaussian 16 frame when calculated as a formula. A setting rather
+    // than a constant in the code, so a site can change it (QUORVEX_G16_ACCESS_WORD).
+    Var<std::string> ap_g16_access_word_var{default_access_word()};
 
     // Gaussian 16 extraction frame.
     Var<std::vector<std::string>> ap_g16_files{{}};

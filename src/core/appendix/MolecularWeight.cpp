@@ -88,7 +88,8 @@ void _ap_calc_mw(AppendixSettings& s, UiServices& ui) {
 }
 
 void _ap_calc_mw_run(AppendixSettings& s, UiServices& ui) {
-    if (unicode::trim(s.ap_formula_var.get()) == kG16AccessWord) {
+    const std::string& word = s.ap_g16_access_word_var.get();
+    if (!word.empty() && unicode::trim(s.ap_formula_var.get()) == word) {
         s.ap_g16_frame_shown.set(true);
         return;
     }

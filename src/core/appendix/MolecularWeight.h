@@ -11,7 +11,6 @@ namespace quorvex::appendix {
 
 inline constexpr std::string_view kMwDialogTitle = "付録（分子量計算）";
 // Typing this in the formula field shows the Gaussian 16 frame instead of calculating.
-inline constexpr std::string_view kG16AccessWord = "Marigold27";
 
 // What one calculation produces: the result block (lines joined by "\n", no final line
 // break), or the text of the dialog to show instead.

@@ -87,5 +87,16 @@ TEST_F(Calculator, AccessWordTogglesTheGaussianFrameWithoutCalculating) {
     EXPECT_NE(s.ap_result_text.get().find("H2O の分子量：18.0150"), std::string::npos);
 }
 
+TEST_F(Calculator, AccessWordIsASetting) {
+    s.ap_g16_access_word_var.set("Tulip9");
+    run("Marigold27");  // no longer special: calculated as a formula, which fails
+    EXPECT_FALSE(s.ap_g16_frame_shown.get());
+    run("Tulip9");
+    EXPECT_TRUE(s.ap_g16_frame_shown.get());
+    s.ap_g16_access_word_var.set("");
+    run("");  // an empty word never opens the frame
+    EXPECT_FALSE(s.ap_g16_frame_shown.get());
+}
+
 }  // namespace
 }  // namespace quorvex::appendix
