@@ -88,6 +88,7 @@ void MainWindow::build_ui() {
     setCentralWidget(paned_);
 
     status_label_ = new QLabel(QString::fromStdString(state_.status_var.get()), this);
+    status_label_->setObjectName("StatusLine");
     status_label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status_label_->setContentsMargins(6, 2, 6, 2);

@@ -29,13 +29,15 @@ constexpr NamedStyle kNamedStyles[] = {
 QString style_sheet() {
     QString qss = R"(
 QWidget#Page, QTabWidget::pane, QDialog, QMainWindow, QScrollArea > QWidget > QWidget { background: #F2F2F2; }
-QLabel, QCheckBox, QRadioButton { background: transparent; }
-QGroupBox { background: #F2F2F2; border: 1px solid #E0E0E0; margin-top: 1.2em; padding: 4px; }
-QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; color: black; }
-QCheckBox, QRadioButton { spacing: 5px; padding: 0; }
-QPushButton { color: black; background: #FAFAFA; border: 1px outset #C8C8C8; padding: 2px 4px; }
+QLabel { background: transparent; }
+QLabel#StatusLine { border: 1px solid #A8A8A8; border-right-color: #FFFFFF; border-bottom-color: #FFFFFF; padding: 2px 6px; }
+QGroupBox { background: #F2F2F2; border: 1px solid #E0E0E0; margin-top: 1.3em; padding: 4px; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 3px; color: black; }
+QPushButton { color: black; background: #FAFAFA; padding: 2px 4px;
+              border: 1px solid #A0A0A0; border-top-color: #D8D8D8; border-left-color: #D8D8D8; }
 QPushButton:hover { background: #E6E6E6; }
-QPushButton:pressed { background: #D9D9D9; border-style: inset; }
+QPushButton:pressed { background: #D9D9D9; border-top-color: #A0A0A0; border-left-color: #A0A0A0;
+                      border-bottom-color: #D8D8D8; border-right-color: #D8D8D8; }
 QPushButton:disabled { color: #999999; }
 QPushButton:focus, QLineEdit:focus, QAbstractSpinBox:focus { outline: none; }
 QTabBar::tab { margin: 2px 0px 0px 4px; padding: 4px 8px; color: #666666; font-size: 9pt; }

@@ -48,12 +48,12 @@ NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QW
         h->addWidget(b);
         return b;
     };
-    add("⌂", "ホーム（元の表示）", [this] { home(); });
-    add("←", "戻る", [this] { back(); });
-    add("→", "進む", [this] { forward(); });
-    pan_button_ = add("✥", "パン（左ドラッグで移動）", [this] { set_mode(mode_ == Mode::Pan ? Mode::None : Mode::Pan); }, true);
-    zoom_button_ = add("🔍", "矩形ズーム", [this] { set_mode(mode_ == Mode::Zoom ? Mode::None : Mode::Zoom); }, true);
-    add("💾", "画像を保存", [this] {
+    add("ホーム", "元の表示に戻す（h）", [this] { home(); });
+    add("◀ 戻る", "前の表示（c）", [this] { back(); });
+    add("進む ▶", "次の表示（v）", [this] { forward(); });
+    pan_button_ = add("パン", "左ドラッグで移動（p）", [this] { set_mode(mode_ == Mode::Pan ? Mode::None : Mode::Pan); }, true);
+    zoom_button_ = add("ズーム", "矩形で拡大（o）", [this] { set_mode(mode_ == Mode::Zoom ? Mode::None : Mode::Zoom); }, true);
+    add("保存", "画像を保存（Ctrl+S）", [this] {
         if (on_save) on_save();
     });
     h->addStretch(1);
