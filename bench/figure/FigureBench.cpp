@@ -72,6 +72,7 @@ void BM_RedrawOneLineOfOneMillion(benchmark::State& state) { redraw(state, 1, 1'
 void BM_RedrawTenSeriesOf100k(benchmark::State& state) { redraw(state, 10, 100'000); }
 // The program shows small circle markers on lines by default.
 void BM_RedrawOneLineOf100kWithMarkers(benchmark::State& state) { redraw(state, 1, 100'000, Marker::Circle); }
+void BM_RedrawOneLineOfOneMillionWithMarkers(benchmark::State& state) { redraw(state, 1, 1'000'000, Marker::Circle); }
 
 void export_file(benchmark::State& state, const char* name, double dpi)
 {
@@ -94,6 +95,7 @@ void BM_SvgOneMillion(benchmark::State& state) { export_file(state, "f.svg", 100
 BENCHMARK(BM_RedrawOneLineOfOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawTenSeriesOf100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawOneLineOf100kWithMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOneLineOfOneMillionWithMarkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Png300DpiOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgOneMillion)->Unit(benchmark::kMillisecond);

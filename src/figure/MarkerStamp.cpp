@@ -3,7 +3,6 @@
 #include <QPaintEngine>
 
 #include <cmath>
-#include <unordered_set>
 
 namespace quorvex::figure {
 
@@ -49,12 +48,9 @@ void MarkerStamp::draw(QPainter& painter, const QPolygonF& points)
     const QPointF shift(painter.worldTransform().dx(), painter.worldTransform().dy());
     painter.save();
     painter.resetTransform();
-    std::unordered_set<long long> done;
-    done.reserve(static_cast<size_t>(points.size()));
     for (const QPointF& p : points) {
         const long long qx = std::llround((p.x() + shift.x()) * kSteps);
         const long long qy = std::llround((p.y() + shift.y()) * kSteps);
-        if (!done.insert(qx * 4000037LL + qy).second) continue;
         const long long ix = qx >= 0 ? qx / kSteps : -((-qx + kSteps - 1) / kSteps);
         const long long iy = qy >= 0 ? qy / kSteps : -((-qy + kSteps - 1) / kSteps);
         const int fx = static_cast<int>(qx - ix * kSteps), fy = static_cast<int>(qy - iy * kSteps);

@@ -20,9 +20,8 @@ public:
     // `shape` is centred on the origin; pen and brush as for drawing it directly.
     MarkerStamp(QPainterPath shape, QPen pen, QBrush brush);
 
-    // Draws a marker centred on each point (device coordinates of `painter`'s device:
-    // the painter's transform must be a plain translation, which is undone here).
-    // Points on the same quarter pixel are drawn once.
+    // Draws a marker centred on each point, snapped to a quarter pixel of the device (the
+    // painter's transform must be a plain translation, which is undone here).
     void draw(QPainter& painter, const QPolygonF& points);
 
     static bool usable(const QPainter& painter);

@@ -224,6 +224,14 @@ private:
         set_clip(false, box);
     }
 
+    // Where a marker centre must lie for any of it to show inside the clip box.
+    static QRectF marker_area(const QRectF* clip, double size_px, double edge_px)
+    {
+        if (!clip) return {};
+        const double reach = size_px / 2 * std::numbers::sqrt2 + edge_px;
+        return clip->adjusted(-reach, -reach, reach, reach);
+    }
+
     PointMap point_map(const DataTransform& map) const
     {
         return [&map](double x, double y, QPointF& out) { return map.to_pixel(x, y, out); };
@@ -240,17 +248,22 @@ private:
             obstacle_lines_.insert(obstacle_lines_.end(), runs.begin(), runs.end());
         }
         if (p.marker != Marker::None) {
-            const QPolygonF points = device_points(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify);
-            draw_markers(points, p.marker, points_to_px(p.marker_size_pt, dpi_), color,
-                         points_to_px(p.marker_edge_width_pt, dpi_), clip);
+            const double size = points_to_px(p.marker_size_pt, dpi_), edge = points_to_px(p.marker_edge_width_pt, dpi_);
+            const QRectF keep = marker_area(clip, size, edge);
+            const QPolygonF points = device_points(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify,
+                                                   clip ? &keep : nullptr);
+            draw_markers(points, p.marker, size, color, edge, clip);
         }
     }
 
     void draw_scatter(const Scatter& s, const DataTransform& map, const QRectF* clip)
     {
-        const QPolygonF points = device_points(s.xs().data(), s.ys().data(), s.xs().size(), point_map(map), options_.simplify);
-        draw_markers(points, s.props.marker, points_to_px(std::sqrt(std::max(0.0, s.props.area_pt2)), dpi_),
-                     with_alpha(s.props.color, s.alpha), points_to_px(s.props.edge_width_pt, dpi_), clip);
+        const double size = points_to_px(std::sqrt(std::max(0.0, s.props.area_pt2)), dpi_);
+        const double edge = points_to_px(s.props.edge_width_pt, dpi_);
+        const QRectF keep = marker_area(clip, size, edge);
+        const QPolygonF points = device_points(s.xs().data(), s.ys().data(), s.xs().size(), point_map(map),
+                                               options_.simplify, clip ? &keep : nullptr);
+        draw_markers(points, s.props.marker, size, with_alpha(s.props.color, s.alpha), edge, clip);
     }
 
     void draw_sticks(const Sticks& s, const DataTransform& map, const QRectF& box, const QRectF* clip)

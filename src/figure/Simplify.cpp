@@ -101,20 +101,59 @@ std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size
     return runs;
 }
 
+namespace {
+
+// Grid positions already holding a marker: a bit per cell over a known area, a hash set
+// when the area is open.
+class Occupancy {
+public:
+    Occupancy(const QRectF* area, double cell) : inv_(1.0 / cell)
+    {
+        if (!area || area->isEmpty()) return;
+        x0_ = std::llround(area->left() * inv_);
+        y0_ = std::llround(area->top() * inv_);
+        w_ = std::llround(area->right() * inv_) - x0_ + 1;
+        h_ = std::llround(area->bottom() * inv_) - y0_ + 1;
+        // Beyond a few tens of megabits the hash set is the better deal.
+        if (w_ > 0 && h_ > 0 && w_ * h_ <= 64LL * 1024 * 1024) bits_.assign(static_cast<size_t>(w_ * h_), false);
+    }
+
+    // True the first time a cell is seen.
+    bool claim(QPointF p)
+    {
+        const long long gx = std::llround(p.x() * inv_), gy = std::llround(p.y() * inv_);
+        if (!bits_.empty()) {
+            const long long dx = gx - x0_, dy = gy - y0_;
+            if (dx >= 0 && dy >= 0 && dx < w_ && dy < h_) {
+                auto bit = bits_[static_cast<size_t>(dy * w_ + dx)];
+                if (bit) return false;
+                bit = true;
+                return true;
+            }
+        }
+        return seen_.insert(gx * 4000037LL + gy).second;
+    }
+
+private:
+    double inv_;
+    long long x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;
+    std::vector<bool> bits_;
+    std::unordered_set<long long> seen_;
+};
+
+}  // namespace
+
 QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
-                        const SimplifyOptions& options)
+                        const SimplifyOptions& options, const QRectF* within)
 {
     QPolygonF out;
-    std::unordered_set<long long> seen;
+    const bool merge = options.enabled && n > 1000;
+    Occupancy occupied(merge ? within : nullptr, options.marker_cell > 0 ? options.marker_cell : 0.25);
     QPointF p;
-    const double cell = options.merge_distance > 0 ? options.merge_distance : 0.1;
     for (size_t i = 0; i < n; ++i) {
         if (!map(xs[i], ys[i], p)) continue;
-        if (options.enabled && n > 1000) {
-            const long long gx = static_cast<long long>(std::floor(p.x() / cell));
-            const long long gy = static_cast<long long>(std::floor(p.y() / cell));
-            if (!seen.insert(gx * 2000003LL + gy).second) continue;
-        }
+        if (within && !within->contains(p)) continue;
+        if (merge && !occupied.claim(p)) continue;
         out.push_back(p);
     }
     return out;

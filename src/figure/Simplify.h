@@ -19,16 +19,18 @@ struct SimplifyOptions {
     bool enabled = true;
     double merge_distance = 0.1;  // device pixels
     double column_width = 0.5;    // device pixels per envelope column
+    double marker_cell = 0.25;    // device pixels; markers are placed on this grid
 };
 
 // Connected runs of the polyline in device coordinates, simplified.
 std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size_t n, const PointMap& map,
                                         const SimplifyOptions& options = {});
 
-// Device positions of the showable points; with `enabled`, a point landing within
-// `merge_distance` of an earlier one (on a grid of that size) is dropped, because its
-// marker would be drawn on top of an identical one.
+// Device positions of the showable points for markers. Points outside `within` (when
+// given) are dropped, their markers being clipped away. With `enabled`, a point on the
+// same `marker_cell` grid position as an earlier one is dropped too: its marker would land
+// on an identical one.
 QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
-                        const SimplifyOptions& options = {});
+                        const SimplifyOptions& options = {}, const QRectF* within = nullptr);
 
 }  // namespace quorvex::figure

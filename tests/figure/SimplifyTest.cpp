@@ -115,6 +115,11 @@ TEST(Simplify, DuplicateMarkerPositionsAreDrawnOnce)
     SimplifyOptions off;
     off.enabled = false;
     EXPECT_EQ(device_points(xs.data(), ys.data(), xs.size(), identity, off).size(), 5001);
+    // Markers wholly outside the clipped area are not drawn at all.
+    const QRectF area(0, 0, 10, 10);
+    const QPolygonF inside = device_points(xs.data(), ys.data(), xs.size(), identity, {}, &area);
+    ASSERT_EQ(inside.size(), 1);
+    EXPECT_EQ(inside[0], QPointF(1, 2));
 }
 
 TEST(MarkerStamp, LooksLikeDrawingEachMarker)
