@@ -8,6 +8,7 @@
 #include "core/base/NumberFormat.h"
 #include "core/base/Unicode.h"
 #include "core/plot/StyleTables.h"
+#include "figure/text/Fonts.h"
 
 namespace quorvex::plot {
 namespace {
@@ -444,6 +445,24 @@ void AxesUpdater::update_zero_axes_lines() {
                a.x0_ls_var.get(), a.x0_lw_var.get());
         view_.redraw_later();
     } catch (...) {
+    }
+}
+
+void AxesUpdater::update_font_family() {
+    if (!view_.ax) return;
+    try {
+        const QString choice = QString::fromStdString(std::string(unicode::trim(settings().axes.font_family_var.get())));
+        const QString family = figure::text::select_font_family(choice);
+        if (!family.isEmpty()) {
+            const QStringList families{family};
+            view_.ax->title.font.families = families;
+            view_.ax->xaxis().label.font.families = families;
+            view_.ax->yaxis().label.font.families = families;
+            if (view_.ax2) view_.ax2->yaxis().label.font.families = families;
+        }
+        view_.redraw_later();
+    } catch (const std::exception& e) {
+        log::exception(std::string("update_font_family error: ") + e.what(), e);
     }
 }
 

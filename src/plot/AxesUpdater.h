@@ -32,8 +32,9 @@ public:
     void update_label_sizes();
     void update_zero_axes_lines();
     void _apply_only_bottom_left_axes();
-    // Font family of every text of the graph; the font set-up plugs in through this hook.
-    std::function<void()> update_font_family;
+    // Applies font_family_var: the family of the title, the labels and (through the default
+    // family) the tick labels, and the math font set that goes with it.
+    void update_font_family();
 
     static std::optional<double> _parse_positive_float_or_none(const std::string& text);
     static std::optional<double> _parse_float_no_popup(const std::string& text);

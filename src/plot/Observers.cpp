@@ -40,6 +40,7 @@ std::vector<Subscription> install_plot_observers(AppState& state, AxesUpdater& a
             view.redraw_later();
         }
     });
+    on(a.font_family_var, [&axes] { axes.update_font_family(); });
     for (auto* v : {&a.xlabel_show_var, &a.ylabel_show_var, &a.right_ylabel_show_var})
         on(*v, [&axes] { axes.update_axis_label_visibility(); });
     for (auto* v : {&a.xticklabel_show_var, &a.yticklabel_show_var, &a.right_yticklabel_show_var})

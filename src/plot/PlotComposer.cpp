@@ -258,12 +258,7 @@ void PlotComposer::plot() {
 
     axes_.update_spine_linewidth();
     axes_.update_label_sizes();
-    if (axes_.update_font_family) {
-        try {
-            axes_.update_font_family();
-        } catch (...) {
-        }
-    }
+    axes_.update_font_family();
     axes_.update_tick_appearance();
     axes_.update_axis_label_visibility();
     axes_.update_ticklabel_visibility();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include "figure/Artist.h"
@@ -80,7 +81,11 @@ TEST_F(Navigation, PanMovesTheViewWithThePointer) {
 TEST_F(Navigation, KeysAndCoordinates) {
     QWidget* c = window.canvas();
     QTest::mouseMove(c, at(2.5, 7.5));
-    EXPECT_TRUE(window.toolbar()->coordinates_text().startsWith("x=2.5")) << window.toolbar()->coordinates_text().toStdString();
+    // "x=2.49071  y=7.48795": the pointer sits on whole pixels, so within a pixel of the point.
+    const QStringList parts = window.toolbar()->coordinates_text().split(QRegularExpression("[ =]+"), Qt::SkipEmptyParts);
+    ASSERT_EQ(parts.size(), 4) << window.toolbar()->coordinates_text().toStdString();
+    EXPECT_NEAR(parts[1].toDouble(), 2.5, 0.05);
+    EXPECT_NEAR(parts[3].toDouble(), 7.5, 0.05);
     QTest::keyClick(c, Qt::Key_O);
     EXPECT_EQ(window.toolbar()->mode(), NavigationToolbar::Mode::Zoom);
     drag(at(1, 1), at(4, 4));

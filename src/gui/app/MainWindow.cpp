@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/Log.h"
+#include "figure/text/Fonts.h"
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
@@ -49,8 +50,16 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     setWindowTitle(QString("Quorvex %1  with Kelvara").arg(kAppVersion));
     resize(1200, 680);
     setMinimumSize(1050, 595);
+    _ms_gothic_ok = figure::text::set_ms_gothic_font();
     build_ui();
     connect_plot();
+    if (!_ms_gothic_ok) {
+        QTimer::singleShot(100, this, [this] {
+            ctx_.ui.show_warning("フォント",
+                                 "MS Gothic が見つかりませんでした。既定フォントで表示します。\n"
+                                 "（Windows以外、または最小構成の環境だと発生することがあります）");
+        });
+    }
 }
 
 // The graph's operations behind the footer and Files-tab buttons, and its observers.

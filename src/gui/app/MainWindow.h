@@ -86,6 +86,7 @@ private:
     QLabel* status_label_ = nullptr;
     Subscription status_subscription_;
     bool sash_placed_ = false;
+    bool _ms_gothic_ok = false;
 };
 
 }  // namespace quorvex::gui
