@@ -91,20 +91,24 @@ bool Axes::remove(const Artist* artist)
 {
     auto it = std::find_if(artists_.begin(), artists_.end(), [&](const auto& a) { return a.get() == artist; });
     if (it == artists_.end()) return false;
-    // The legend may be on the host or on this axes; neither may keep a dangling handle.
-    if (legend_) legend_->forget(artist);
-    if (host_ && host_->legend_) host_->legend_->forget(artist);
-    for (Axes* twin : twins_)
-        if (twin->legend_) twin->legend_->forget(artist);
+    forget_in_legends(artist);
     artists_.erase(it);
     return true;
 }
 
+void Axes::forget_in_legends(const Artist* artist)
+{
+    // The legend listing it may be this axes', the host's or a twin's; none may keep a
+    // dangling handle.
+    if (legend_) legend_->forget(artist);
+    if (host_ && host_->legend_) host_->legend_->forget(artist);
+    for (Axes* twin : twins_)
+        if (twin->legend_) twin->legend_->forget(artist);
+}
+
 void Axes::clear()
 {
-    for (const auto& a : artists_) {
-        if (host_ && host_->legend_) host_->legend_->forget(a.get());
-    }
+    for (const auto& a : artists_) forget_in_legends(a.get());
     artists_.clear();
     legend_.reset();
     title.text.clear();

@@ -89,6 +89,7 @@ public:
 private:
     template <class A> A& add(std::unique_ptr<A> artist);
     QColor next_color(QColor requested);
+    void forget_in_legends(const Artist* artist);
 
     Axes* host_;
     std::vector<Axes*> twins_;

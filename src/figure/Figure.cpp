@@ -46,7 +46,16 @@ bool Figure::remove_axes(const Axes* axes)
     auto it = std::find_if(axes_.begin(), axes_.end(), [&](const auto& a) { return a.get() == axes; });
     if (it == axes_.end()) return false;
     if (Axes* host = (*it)->host()) host->detach_twin(it->get());
-    std::erase_if(axes_, [&](const auto& a) { return a.get() == axes || a->host() == axes; });
+    auto going = [&](const Axes& a) { return &a == axes || a.host() == axes; };
+    // Legends elsewhere (a host's legend lists its twin's series) must not keep pointers
+    // to artists that are about to go.
+    for (const auto& gone : axes_) {
+        if (!going(*gone)) continue;
+        for (const auto& keep : axes_)
+            if (!going(*keep) && keep->legend())
+                for (const auto& artist : gone->artists()) keep->legend()->forget(artist.get());
+    }
+    std::erase_if(axes_, [&](const auto& a) { return going(*a); });
     return true;
 }
 

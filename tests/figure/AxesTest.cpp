@@ -1,4 +1,8 @@
 #include "figure/Figure.h"
+#include "figure/Renderer.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,24 @@ TEST(Axes, TwinSharesTheXAxis)
     EXPECT_TRUE(fig.remove_axes(&right));
     EXPECT_EQ(fig.twin_of(ax), nullptr);
     fig.prepare();  // the host no longer looks at the removed twin
+}
+
+TEST(Axes, RemovingATwinTakesItsEntriesOutOfTheHostLegend)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    ax.plot({0, 1}, {0, 1}, {}, "left");
+    Axes& right = fig.twinx(ax);
+    right.plot({0, 1}, {5, 6}, {}, "right");
+    ax.set_legend(Legend(fig.legend_entries(ax)));
+    ASSERT_EQ(ax.legend()->entries().size(), 2u);
+    fig.remove_axes(&right);
+    ASSERT_EQ(ax.legend()->entries().size(), 1u);
+    EXPECT_EQ(ax.legend()->entries()[0].label, "left");
+    QImage image(200, 150, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    fig.set_size_inches(2, 1.5);
+    EXPECT_EQ(draw_figure(fig, painter).legends.size(), 1u);
 }
 
 TEST(Axes, RemovingAHostRemovesItsTwin)
