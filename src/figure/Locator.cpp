@@ -80,8 +80,10 @@ std::vector<double> AutoLocator::ticks(const TickContext& c) const
         const double high = edge.ge(vmax - best_vmin);
         result.clear();
         int visible = 0;
-        for (double i = low; i <= high && result.size() < kMaxTicks; i += 1) {
-            const double t = i * step + best_vmin;
+        // Counted, not stepped by += 1: far from zero a double does not move by 1.
+        const double count = std::min(high - low + 1, static_cast<double>(kMaxTicks));
+        for (double k = 0; k < count; ++k) {
+            const double t = (low + k) * step + best_vmin;
             if (t >= vmin && t <= vmax) ++visible;
             result.push_back(t);
         }
@@ -100,7 +102,7 @@ std::vector<double> MultipleLocator::ticks(const TickContext& c) const
     const double last = std::ceil(c.vmax / base_ - 1e-9);
     if (last - first + 1 > static_cast<double>(kMaxTicks)) return {};
     std::vector<double> result;
-    for (double i = first; i <= last; i += 1) result.push_back(i * base_);
+    for (double k = 0; k <= last - first; ++k) result.push_back((first + k) * base_);
     return result;
 }
 
@@ -128,7 +130,7 @@ std::vector<double> AutoMinorLocator::ticks(const TickContext& c) const
     const double tmax = std::round((c.vmax - t0) / minor_step);
     if (tmax - tmin + 1 > static_cast<double>(kMaxTicks)) return {};
     std::vector<double> result;
-    for (double i = tmin; i <= tmax; i += 1) result.push_back(t0 + i * minor_step);
+    for (double k = 0; k <= tmax - tmin; ++k) result.push_back(t0 + (tmin + k) * minor_step);
     return result;
 }
 

@@ -87,6 +87,10 @@ TEST(MultipleLocator, EveryMultipleInView)
 
 TEST(MultipleLocator, RefusesAbsurdCountsAndBadIntervals)
 {
+    // Far from zero, where adding 1 to a double changes nothing: still a bounded answer.
+    EXPECT_LE(MultipleLocator(1).ticks({1e16, 1e16 + 100, Scale::Linear, 9, {}}).size(), 102u);
+    const std::vector<double> far_majors{0, 1};
+    EXPECT_LE(AutoMinorLocator().ticks({1e16, 1e16 + 0.5, Scale::Linear, 9, far_majors}).size(), kMaxTicks + 1);
     EXPECT_TRUE(MultipleLocator(1e-9).ticks({0, 1000, Scale::Linear, 9, {}}).empty());
     EXPECT_TRUE(MultipleLocator(0).ticks({0, 1, Scale::Linear, 9, {}}).empty());
     EXPECT_TRUE(MultipleLocator(-1).ticks({0, 1, Scale::Linear, 9, {}}).empty());
