@@ -108,6 +108,14 @@ std::vector<double> visible_ticks(std::vector<double> ticks, double lo, double h
         const double t = scale_forward(scale, v);
         return !std::isfinite(t) || t < tlo - tol || t > thi + tol;
     });
+    // A fixed list can be as long as the caller likes; more ticks than this cannot be read
+    // and would only slow every redraw, so every n-th is kept.
+    if (ticks.size() > kMaxTicks) {
+        const size_t stride = (ticks.size() + kMaxTicks - 1) / kMaxTicks;
+        std::vector<double> kept;
+        for (size_t i = 0; i < ticks.size(); i += stride) kept.push_back(ticks[i]);
+        ticks = std::move(kept);
+    }
     return ticks;
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 QString fixed(double v, int decimals)
 {
-    char buf[64];
+    char buf[512];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     QString s = QString::fromLatin1(buf);
     // "-0.0" reads as a different number from "0.0" to the reader: drop the sign.
@@ -124,7 +124,8 @@ TickLabels ScalarFormatter::format(std::span<const double> ticks, double vmin, d
         if (!exact) break;
         --decimals;
     }
-    ++decimals;
+    // A double holds no more than 17 significant digits; more decimals would only show noise.
+    decimals = std::min(decimals + 1, 20);
 
     for (double v : scaled) out.labels.push_back(with_minus(fixed(v, decimals)));
 

@@ -139,6 +139,14 @@ TEST(Axis, LongerAxisOrSmallerFontGivesMoreTicks)
 
 TEST(Axis, ExtremeLimitsNeitherHangNorFail)
 {
+    {
+        Axis axis(AxisDir::X);
+        axis.set_limits(0, 1);
+        std::vector<double> many(200000);
+        for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<double>(i) / static_cast<double>(many.size());
+        axis.set_major_locator(std::make_shared<FixedLocator>(many));
+        EXPECT_LE(axis.compute_ticks(300).major.size(), kMaxTicks);
+    }
     const std::vector<std::pair<double, double>> limits{
         {0, 1e-300}, {1e300, 1.0000001e300}, {-1e308, 1e308}, {5e-324, 1e-323}, {1e5, 1e5 + 1e-10}, {7, 7}, {3, -3}};
     for (Scale scale : {Scale::Linear, Scale::Log10}) {
