@@ -120,7 +120,8 @@ bool absolute(const Value& a, Value& out, Failure& why) {
     switch (a.index()) {
         case 0:
         case 1: {
-            if (const auto* s = std::get_if<std::int64_t>(&a); s && *s >= 0) {
+            const auto* s = std::get_if<std::int64_t>(&a);
+            if (s ? *s >= 0 : std::get<mpz_class>(a) > 0) {
                 out = a;
                 return true;
             }

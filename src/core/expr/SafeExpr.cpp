@@ -35,6 +35,9 @@ public:
             case NodeKind::Name:
                 reach(depth + 1);
                 n.meaning = lookup_name(n.name, names_);
+                // A compatibility spelling of a truth-value word or None passes as a name but can
+                // never be evaluated: the whole text then has no value at any point.
+                if (n.name == "True" || n.name == "False" || n.name == "None") unusable_ = true;
                 return;
             case NodeKind::Unary:
                 if (n.unary == UnaryOp::Not || n.unary == UnaryOp::Invert) refuse(describe(n.unary));
@@ -68,6 +71,7 @@ public:
 
     int max_depth() const { return max_depth_; }
     int calls() const { return calls_; }
+    bool unusable() const { return unusable_; }
 
 private:
     void reach(int depth) { max_depth_ = std::max(max_depth_, depth); }
@@ -78,6 +82,7 @@ private:
     NameSet names_;
     int max_depth_ = 0;
     int calls_ = 0;
+    bool unusable_ = false;
 };
 
 class Evaluator {
@@ -189,6 +194,10 @@ private:
 
 bool CompiledExpr::evaluate(const Point& p, Value& out, Failure& why) const {
     why = Failure::None;
+    if (unusable_) {
+        why = Failure::UnknownName;
+        return false;
+    }
     return Evaluator(p, why).eval(*root_, out);
 }
 
@@ -223,7 +232,7 @@ CompileResult _compile_safe_expr(std::string_view expr, NameSet allowed_names) {
         return result;
     }
     result.status = CompileResult::Status::Compiled;
-    result.expr = std::make_shared<const CompiledExpr>(std::move(root), allowed_names);
+    result.expr = std::make_shared<const CompiledExpr>(std::move(root), allowed_names, checker.unusable());
     return result;
 }
 

@@ -29,7 +29,8 @@ struct Point {
 
 class CompiledExpr {
 public:
-    CompiledExpr(NodePtr root, NameSet names) : root_(std::move(root)), names_(names) {}
+    CompiledExpr(NodePtr root, NameSet names, bool unusable = false)
+        : root_(std::move(root)), names_(names), unusable_(unusable) {}
 
     // The value at one point, or false with the reason.
     bool evaluate(const Point& p, Value& out, Failure& why) const;
@@ -38,6 +39,7 @@ public:
 private:
     NodePtr root_;
     NameSet names_;
+    bool unusable_;
 };
 
 struct CompileResult {
