@@ -129,7 +129,8 @@ private:
             else break;
         }
         i_ = k;
-        if (k >= cps_.size() || is_newline(cps_[k]) || cps_[k] == '#' || cps_[k] == '\\') return false;
+        // A blank last line without its line break still counts as indented.
+        if (k < cps_.size() && (is_newline(cps_[k]) || cps_[k] == '#')) return false;
         return column > 0;
     }
 

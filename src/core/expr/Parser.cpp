@@ -105,8 +105,10 @@ private:
         ++p_;
         std::vector<NodePtr> parts;
         while (!op(":")) {
-            if (accept_op("/") || accept_op("*")) {
+            if (accept_op("/")) {
+            } else if (accept_op("*")) {
                 if (peek().kind == TokenKind::Name) ++p_;
+                else if (!op(",") || peek(1).kind != TokenKind::Name) fail("named arguments must follow bare *");
             } else if (accept_op("**")) {
                 if (peek().kind != TokenKind::Name) fail();
                 ++p_;
@@ -329,6 +331,7 @@ private:
     }
 
     void subscript_items(std::vector<NodePtr>& parts) {
+        if (op("]")) fail();
         do {
             if (op("]")) break;
             if (accept_op("*")) {
