@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 using namespace quorvex::figure;
 
@@ -126,11 +125,12 @@ TEST(Export, SvgAndPdfKeepThePhysicalSize)
 
     const QByteArray pdf = read_all(dir.filePath("f.pdf"));
     ASSERT_TRUE(pdf.startsWith("%PDF"));
-    const std::string s = pdf.toStdString();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(s, m, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
-    EXPECT_NEAR(std::stod(m[1]), 120 / 25.4 * 72, 1.0);
-    EXPECT_NEAR(std::stod(m[2]), 100 / 25.4 * 72, 1.0);
+    const qsizetype box = pdf.indexOf("/MediaBox [");
+    ASSERT_GE(box, 0);
+    const QList<QByteArray> numbers = pdf.mid(box + 11, 64).split(']').front().simplified().split(' ');
+    ASSERT_EQ(numbers.size(), 4);
+    EXPECT_NEAR(numbers[2].toDouble(), 120 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(numbers[3].toDouble(), 100 / 25.4 * 72, 1.0);
     EXPECT_TRUE(pdf.contains("/FontFile2")) << "fonts are embedded";
 }
 
