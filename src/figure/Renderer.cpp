@@ -80,7 +80,7 @@ private:
     void grow(QRectF r, const QRectF* clip)
     {
         if (clip) r &= *clip;
-        if (r.isValid() || (r.width() >= 0 && r.height() >= 0 && !r.isNull())) bounds_ |= r;
+        if (!r.isEmpty()) bounds_ |= r;
     }
 
     void stroke_item(const StrokeItem& s, const QRectF* clip)
@@ -91,13 +91,6 @@ private:
         if (!painter_) return;
         painter_->setPen(pen(s.color, s.width_px, s.style, s.cap));
         painter_->drawLine(s.line);
-    }
-
-    void set_clip(bool on, const QRectF& box)
-    {
-        if (!painter_) return;
-        if (on) painter_->setClipRect(box);
-        else painter_->setClipping(false);
     }
 
     void draw_text(const PlacedText& t)
@@ -211,7 +204,11 @@ private:
         std::stable_sort(sorted.begin(), sorted.end(), [](const Artist* a, const Artist* b) { return a->zorder < b->zorder; });
         for (const Artist* a : sorted) {
             const QRectF* clip = a->clip ? &box : nullptr;
-            set_clip(a->clip, box);
+            // Intersect with whatever clip the caller set (a widget's update region).
+            if (painter_ && clip) {
+                painter_->save();
+                painter_->setClipRect(box, Qt::IntersectClip);
+            }
             switch (a->kind()) {
             case ArtistKind::Line: draw_line(static_cast<const Line&>(*a), map, clip); break;
             case ArtistKind::Scatter: draw_scatter(static_cast<const Scatter&>(*a), map, clip); break;
@@ -220,8 +217,8 @@ private:
             case ArtistKind::Arrow: draw_arrow(static_cast<const Arrow&>(*a), map, clip); break;
             case ArtistKind::Text: draw_text_artist(static_cast<const Text&>(*a), map); break;
             }
+            if (painter_ && clip) painter_->restore();
         }
-        set_clip(false, box);
     }
 
     // Where a marker centre must lie for any of it to show inside the clip box.
