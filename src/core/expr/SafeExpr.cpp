@@ -1,6 +1,7 @@
 #include "core/expr/SafeExpr.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
@@ -101,6 +102,7 @@ public:
             case NodeKind::Binary: {
                 Value a, b;
                 if (!eval(*n.kids[0], a) || !eval(*n.kids[1], b)) return false;
+                if (real_fast_path(static_cast<BinOp>(n.binary), a, b, out)) return true;
                 return binary(static_cast<BinOp>(n.binary), a, b, out, why_);
             }
             case NodeKind::Compare: return comparison(n, out);
@@ -124,6 +126,42 @@ public:
     }
 
 private:
+    // Most points of most curves are reals mixed with small integers: handle the operations
+    // that cannot fail there without the general dispatch. Anything else returns false and
+    // takes the general road, which gives the same results.
+    static bool real_fast_path(BinOp op, const Value& a, const Value& b, Value& out) {
+        const auto* da = std::get_if<double>(&a);
+        const auto* db = std::get_if<double>(&b);
+        if (!da && !db) return false;
+        double x, y;
+        if (da) x = *da;
+        else if (const auto* ia = std::get_if<std::int64_t>(&a)) x = static_cast<double>(*ia);
+        else return false;
+        if (db) y = *db;
+        else if (const auto* ib = std::get_if<std::int64_t>(&b)) y = static_cast<double>(*ib);
+        else return false;
+        switch (op) {
+            case BinOp::Add: out = x + y; return true;
+            case BinOp::Sub: out = x - y; return true;
+            case BinOp::Mul: out = x * y; return true;
+            case BinOp::Div:
+                if (y == 0.0) return false;
+                out = x / y;
+                return true;
+            case BinOp::Pow:
+                // Positive finite bases: the platform power function decides, as below.
+                if (!(x > 0.0 && x != 1.0 && std::isfinite(x) && std::isfinite(y) && y != 0.0)) return false;
+                {
+                    errno = 0;
+                    const double r = std::pow(x, y);
+                    if (std::isinf(r) || (errno != 0 && !(errno == ERANGE && r == 0.0))) return false;
+                    out = r;
+                }
+                return true;
+            default: return false;
+        }
+    }
+
     bool name(const NameMeaning& m, Value& out) {
         switch (m.kind) {
             case NameMeaning::Kind::Variable:
@@ -168,6 +206,16 @@ private:
         Value callee;
         if (!name(n.kids[0]->meaning, callee)) return false;
         const std::size_t count = n.kids.size() - 1;
+        if (count == 1) {  // the usual case, without an argument array
+            Value arg;
+            if (!eval(*n.kids[1], arg)) return false;
+            const auto* f = std::get_if<Func>(&callee);
+            if (!f) {
+                why_ = Failure::NotCallable;
+                return false;
+            }
+            return call_function(*f, &arg, 1, out, why_);
+        }
         constexpr std::size_t kInline = 4;
         Value inline_args[kInline];
         std::vector<Value> many;
