@@ -113,8 +113,8 @@ public:
     GridStyle major_grid;
     GridStyle minor_grid;
     LabelText label;
-    Side label_side;       // where the axis label and tick labels go for the label
-    LabelText offset_text; // font and colour of the offset/multiplier text
+    Side label_side;       // side of the frame the axis label sits on
+    LabelText offset_text; // family and colour of the offset/multiplier text (sized as the tick labels)
 
 private:
     AxisDir dir_;
