@@ -86,6 +86,7 @@ public:
                 if (i_ >= cps_.size()) fail("unexpected end of text after line continuation");
                 if (!is_newline(cps_[i_])) fail("unexpected character after line continuation character");
                 skip_newline();
+                if (i_ >= cps_.size()) fail("unexpected end of text after line continuation");
             } else if (is_newline(c)) {
                 skip_newline();
                 if (brackets_.empty()) {
