@@ -304,8 +304,8 @@ private:
             auto in_base = base == 16 ? +[](char32_t ch) { return is_ascii_digit(ch) || ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'f'); }
                          : base == 8 ? +[](char32_t ch) { return ch >= '0' && ch <= '7'; }
                                      : +[](char32_t ch) { return ch == '0' || ch == '1'; };
+            if (!in_base(at(i_))) fail(fmt::format("invalid {} literal", kind));
             const std::string ds = digits(in_base, kind);
-            if (ds.empty()) fail(fmt::format("invalid {} literal", kind));
             if (is_ascii_digit(at(i_))) fail(fmt::format("invalid digit '{}' in {} literal", static_cast<char>(at(i_)), kind));
             end_of_number(kind);
             t.number = make_int(mpz_class(ds, base));

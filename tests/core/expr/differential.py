@@ -169,7 +169,8 @@ def gen(rng, depth):
         return "(%s %s %s)" % (gen(rng, depth - 1), rng.choice(["and", "or"]), gen(rng, depth - 1))
     if r < 0.95:
         return "(%s if %s else %s)" % (gen(rng, depth - 1), gen(rng, depth - 1), gen(rng, depth - 1))
-    return rng.choice(NOISE)
+    noise = rng.choice(NOISE)
+    return "(%s)" % noise if "**" in noise else noise  # keeps a following ** off its exponent
 
 
 SOUP = ["x", "1", "(", ")", "+", "-", "*", "**", "/", "//", "%", ",", "if", "else", "and", "or",
