@@ -5,6 +5,7 @@
 #include "core/base/FloatParse.h"
 #include "core/base/Log.h"
 #include "core/base/Unicode.h"
+#include "core/expr/FileExpr.h"
 #include "core/plot/Palette.h"
 #include "core/plot/StyleTables.h"
 
@@ -61,21 +62,10 @@ GlobalStyle global_style(const SeriesSettings& s) {
 
 }  // namespace
 
-SeriesValues PlotComposer::cell_values(const Dataset& ds, const std::string& y_name) {
-    SeriesValues v;
-    const int xi = ds.column_index(ds.x_name), yi = ds.column_index(y_name);
-    if (xi < 0 || yi < 0) return v;
-    v.xs.reserve(ds.rows.rows());
-    v.ys.reserve(ds.rows.rows());
-    for (std::size_t r = 0; r < ds.rows.rows(); ++r) {
-        const double x = to_float_or_nan(ds.rows.cell(r, static_cast<std::size_t>(xi)));
-        const double y = to_float_or_nan(ds.rows.cell(r, static_cast<std::size_t>(yi)));
-        if (std::isfinite(x) && std::isfinite(y)) {
-            v.xs.push_back(x);
-            v.ys.push_back(y);
-        }
-    }
-    return v;
+SeriesValues PlotComposer::series_values(const Dataset& ds, const std::string& y_name) const {
+    const auto& r = ctx_.state.plot.range;
+    auto v = expr::_build_xy_for_plot_with_file_expr(ds, y_name, r.x_scale_var.get(), r.y_scale_var.get());
+    return SeriesValues{std::move(v.x), std::move(v.y)};
 }
 
 void PlotComposer::init_figure() {
@@ -145,7 +135,7 @@ void PlotComposer::plot() {
             color_or(ds.color, figure::parse_color(get_auto_color_for_index(static_cast<long>(k))).value());
 
         for (const auto& y : ys) {
-            const SeriesValues values = hooks.series_values ? hooks.series_values(ds, y) : cell_values(ds, y);
+            const SeriesValues values = series_values(ds, y);
             SeriesValues finite;
             for (std::size_t i = 0; i < std::min(values.xs.size(), values.ys.size()); ++i) {
                 if (std::isfinite(values.xs[i]) && std::isfinite(values.ys[i])) {

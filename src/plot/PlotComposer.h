@@ -29,8 +29,6 @@ struct DrawnSeries {
 
 // Steps owned by subsystems that plug in later; empty hooks do nothing.
 struct PlotHooks {
-    // Per file and Y column: the values after the file's expressions and scale factors.
-    std::function<SeriesValues(const Dataset&, const std::string& y_name)> series_values;
     std::function<void()> remove_detection_markers;
     std::function<void()> remove_analysis_overlay;
     // Draws the regression of a plainly drawn series (only called with fitting switched on).
@@ -56,8 +54,8 @@ public:
     void _rebuild_legend_from_visible();
     void clear_current_plot();
 
-    // Cell-to-number values of a column pair, when no expression step is installed.
-    static SeriesValues cell_values(const Dataset& ds, const std::string& y_name);
+    // The values drawn for one Y column: the file's expressions and the global factors applied.
+    SeriesValues series_values(const Dataset& ds, const std::string& y_name) const;
 
     PlotHooks hooks;
 

@@ -21,7 +21,6 @@ struct Hooks {
     std::function<void()> load_project;
     std::function<void()> add_selected_to_analysis;
     std::function<void()> add_visible_to_analysis;
-    std::function<void()> apply_file_expressions;
     std::function<void()> open_series_style_dialog;
 
     template <typename... Args>

@@ -307,6 +307,29 @@ void FilesController::choose_color_for_selected_file() {
     ctx_.state.status_var.set("色を設定しました。");
 }
 
+void FilesController::_apply_file_expr() {
+    constexpr const char* kTitle = "任意数式（ファイル）";
+    try {
+        const int i = ctx_.state.files.file_choice_var.get();
+        if (i < 0) {
+            ctx_.ui.show_info(kTitle, "ファイルを選択してください。");
+            return;
+        }
+        if (i >= static_cast<int>(ctx_.state.datasets.size())) {
+            ctx_.ui.show_info(kTitle, "選択が不正です。");
+            return;
+        }
+        Dataset& ds = ctx_.state.datasets[static_cast<std::size_t>(i)];
+        ds.x_expr = trimmed(ctx_.state.files.file_x_expr_var.get());
+        ds.y_expr = trimmed(ctx_.state.files.file_y_expr_var.get());
+        Hooks::call(ctx_.hooks.plot);
+        ctx_.state.status_var.set("任意数式（ファイル）を適用しました。");
+    } catch (const std::exception& e) {
+        log::exception("apply file expression error", e);
+        ctx_.ui.show_error(kTitle, std::string("適用に失敗しました。\n") + e.what());
+    }
+}
+
 void FilesController::reset_color_for_selected_file() {
     const int i = chosen();
     if (i < 0) {

@@ -21,6 +21,8 @@ public:
     void reload_selected_file();
     void choose_color_for_selected_file();
     void reset_color_for_selected_file();
+    // "適用" of the expression entries: stores both texts, stripped, into the chosen file, redraws.
+    void _apply_file_expr();
 
     // Appends a record under a display name, as other tools add to the list.
     void append_dataset(Dataset ds, const std::string& display_name);

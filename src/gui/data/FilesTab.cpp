@@ -182,7 +182,7 @@ QWidget* FilesTab::build_panel() {
     set_char_width(y_expr, 32);
     bind(y_expr, p.file_y_expr_var);
     exprs->addWidget(y_expr, 1, 1);
-    auto* apply = make_button(frame, "適用", ButtonStyle::Plain, 0, [&hooks] { Hooks::call(hooks.apply_file_expressions); });
+    auto* apply = make_button(frame, "適用", ButtonStyle::Plain, 0, [this] { files_._apply_file_expr(); });
     apply->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     exprs->addWidget(apply, 0, 2, 2, 1);
     g->addLayout(exprs, 7, 0, 1, 4);
