@@ -1,6 +1,7 @@
 // quorvex-figure-gallery OUTDIR: writes a set of representative figures as PNG, SVG and PDF
 // so the look of the plotting engine can be checked by eye.
 
+#include "core/appendix/LabelCheatSheet.h"
 #include "figure/Export.h"
 #include "figure/Figure.h"
 
@@ -289,6 +290,32 @@ void japanese(Figure& fig)
     legend(ax);
 }
 
+// The Notes tab's ready-made labels, each drawn through the math-text layout.
+void cheat_sheet(Figure& fig)
+{
+    fig.set_size_inches(8.8, 9.0);
+    Axes& ax = fig.add_axes();
+    ax.xaxis().set_limits(0, 2);
+    const double rows = std::ceil(quorvex::appendix::kLabelCheatSheet.size() / 2.0);
+    ax.yaxis().set_limits(rows, 0);
+    for (std::size_t k = 0; k < quorvex::appendix::kLabelCheatSheet.size(); ++k) {
+        const auto label = quorvex::appendix::kLabelCheatSheet[k];
+        TextProps props;
+        props.font.size_pt = 12;
+        props.valign = VAlign::Center;
+        ax.text(static_cast<double>(k / static_cast<std::size_t>(rows)) + 0.03,
+                static_cast<double>(k % static_cast<std::size_t>(rows)) + 0.5,
+                QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())), props);
+    }
+    for (Side s : {Side::Bottom, Side::Top, Side::Left, Side::Right}) ax.spine(s).visible = false;
+    for (Axis* axis : {&ax.xaxis(), &ax.yaxis()})
+        axis->for_each_side([](TickSideParams& side) {
+            side.marks = false;
+            side.labels = false;
+        });
+    ax.title.text = "ラベル例（メモタブ）";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -309,7 +336,7 @@ int main(int argc, char** argv)
         {"04-twin-axis", twin},        {"05-inverted", inverted},      {"06-legend-best", legend_best},
         {"07-legend-columns", legend_columns}, {"08-scatter-markers", scatter_markers}, {"09-sticks", sticks},
         {"10-arrows", arrows},         {"11-minor-grid", minor_grid},  {"12-dense-1m", dense},
-        {"13-offsets", offsets},       {"14-japanese", japanese},
+        {"13-offsets", offsets},       {"14-japanese", japanese},      {"15-label-cheat-sheet", cheat_sheet},
     };
     int failures = 0;
     for (const auto& [name, build] : gallery) {
