@@ -32,9 +32,7 @@ using RealFn = double (*)(double);
 
 // One real argument in, one real out; a NaN from a non-NaN argument is a domain error and an
 // infinity from a finite argument an overflow (or a pole, for functions that cannot overflow).
-bool real_function(const Value& arg, RealFn f, bool can_overflow, Value& out, Failure& why) {
-    double x;
-    if (!to_double(arg, x, why)) return false;
+bool apply_real(double x, RealFn f, bool can_overflow, double& out, Failure& why) {
     errno = 0;
     const double r = f(x);
     if (std::isnan(r) && !std::isnan(x)) {
@@ -55,6 +53,13 @@ bool real_function(const Value& arg, RealFn f, bool can_overflow, Value& out, Fa
             return false;
         }
     }
+    out = r;
+    return true;
+}
+
+bool real_function(const Value& arg, RealFn f, bool can_overflow, Value& out, Failure& why) {
+    double x, r;
+    if (!to_double(arg, x, why) || !apply_real(x, f, can_overflow, r, why)) return false;
     out = r;
     return true;
 }
@@ -186,6 +191,32 @@ bool round_to_int(const Value& a, RealFn f, Value& out, Failure& why) {
     return true;
 }
 
+struct RealEntry {
+    RealFn f;
+    bool can_overflow;
+};
+
+// The functions that map one real to one real, or nullptr entries for the others.
+RealEntry real_entry(Func f) {
+    switch (f) {
+        case Func::Sin: return {[](double v) { return std::sin(v); }, false};
+        case Func::Cos: return {[](double v) { return std::cos(v); }, false};
+        case Func::Tan: return {[](double v) { return std::tan(v); }, false};
+        case Func::Asin: return {[](double v) { return std::asin(v); }, false};
+        case Func::Acos: return {[](double v) { return std::acos(v); }, false};
+        case Func::Atan: return {[](double v) { return std::atan(v); }, false};
+        case Func::Sinh: return {[](double v) { return std::sinh(v); }, true};
+        case Func::Cosh: return {[](double v) { return std::cosh(v); }, true};
+        case Func::Tanh: return {[](double v) { return std::tanh(v); }, false};
+        case Func::Exp: return {[](double v) { return std::exp(v); }, true};
+        case Func::Sqrt: return {[](double v) { return std::sqrt(v); }, false};
+        case Func::Fabs: return {[](double v) { return std::fabs(v); }, false};
+        case Func::Log: return {logarithm<ln>, false};
+        case Func::Log10: return {logarithm<lg>, false};
+        default: return {nullptr, false};
+    }
+}
+
 bool arity_ok(Func f, std::size_t n) {
     switch (f) {
         case Func::Atan2: return n == 2;
@@ -235,19 +266,9 @@ bool call_function(Func f, const Value* args, std::size_t n, Value& out, Failure
         return false;
     }
     const Value& a = args[0];
+    if (const RealEntry e = real_entry(f); e.f && f != Func::Log && f != Func::Log10)
+        return real_function(a, e.f, e.can_overflow, out, why);
     switch (f) {
-        case Func::Sin: return real_function(a, [](double v) { return std::sin(v); }, false, out, why);
-        case Func::Cos: return real_function(a, [](double v) { return std::cos(v); }, false, out, why);
-        case Func::Tan: return real_function(a, [](double v) { return std::tan(v); }, false, out, why);
-        case Func::Asin: return real_function(a, [](double v) { return std::asin(v); }, false, out, why);
-        case Func::Acos: return real_function(a, [](double v) { return std::acos(v); }, false, out, why);
-        case Func::Atan: return real_function(a, [](double v) { return std::atan(v); }, false, out, why);
-        case Func::Sinh: return real_function(a, [](double v) { return std::sinh(v); }, true, out, why);
-        case Func::Cosh: return real_function(a, [](double v) { return std::cosh(v); }, true, out, why);
-        case Func::Tanh: return real_function(a, [](double v) { return std::tanh(v); }, false, out, why);
-        case Func::Exp: return real_function(a, [](double v) { return std::exp(v); }, true, out, why);
-        case Func::Sqrt: return real_function(a, [](double v) { return std::sqrt(v); }, false, out, why);
-        case Func::Fabs: return real_function(a, [](double v) { return std::fabs(v); }, false, out, why);
         case Func::Atan2: {
             double y, x;
             if (!to_double(args[0], y, why) || !to_double(args[1], x, why)) return false;
@@ -263,9 +284,28 @@ bool call_function(Func f, const Value* args, std::size_t n, Value& out, Failure
             return n == 2 ? binary(BinOp::Pow, args[0], args[1], out, why) : pow_mod(args[0], args[1], args[2], out, why);
         case Func::Floor: return round_to_int(a, [](double v) { return std::floor(v); }, out, why);
         case Func::Ceil: return round_to_int(a, [](double v) { return std::ceil(v); }, out, why);
+        default: break;
     }
     why = Failure::Type;
     return false;
+}
+
+bool returns_real(Func f, std::size_t n) {
+    if (f == Func::Atan2) return n == 2;
+    return n == 1 && real_entry(f).f != nullptr;
+}
+
+bool call_real_function(Func f, const double* args, std::size_t n, double& out, Failure& why) {
+    if (!returns_real(f, n)) {
+        why = Failure::ArgCount;
+        return false;
+    }
+    if (f == Func::Atan2) {
+        out = std::atan2(args[0], args[1]);
+        return true;
+    }
+    const RealEntry e = real_entry(f);
+    return apply_real(args[0], e.f, e.can_overflow, out, why);
 }
 
 }  // namespace quorvex::expr

@@ -27,4 +27,9 @@ NameMeaning lookup_name(std::string_view name, NameSet set);
 // Calls a built-in with its evaluated arguments.
 bool call_function(Func f, const Value* args, std::size_t n, Value& out, Failure& why);
 
+// True when f called with n real arguments always gives a real or fails (never an integer or
+// a complex value); such calls may go through call_real_function with the same result.
+bool returns_real(Func f, std::size_t n);
+bool call_real_function(Func f, const double* args, std::size_t n, double& out, Failure& why);
+
 }  // namespace quorvex::expr

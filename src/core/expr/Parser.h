@@ -31,6 +31,10 @@ enum class OtherKind : std::uint8_t {
     Comprehension, GeneratorExp, Lambda, NamedExpr, String, Bool, None, Ellipsis, Await,
 };
 
+// What a node is known to give before any point is seen: always a real (or a failure), always
+// an integer that may or may not fit 64 bits, or anything.
+enum class StaticType : std::uint8_t { Unknown, Real, Int };
+
 struct Node;
 using NodePtr = std::unique_ptr<Node>;
 
@@ -44,6 +48,7 @@ struct Node {
     Value literal;
     std::string name;     // Name: the normalised identifier
     NameMeaning meaning;  // Name: filled in when the tree is compiled
+    StaticType type = StaticType::Unknown;  // filled in when the tree is compiled
     // Unary: operand. Binary: left, right. Compare: left, then the comparands. BoolOp: the
     // operands. IfExp: test, value if true, value if false. Call: callee, positional
     // arguments, then keyword arguments. Other: its parts, for syntax checks only.

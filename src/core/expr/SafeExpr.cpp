@@ -86,11 +86,180 @@ private:
     bool unusable_ = false;
 };
 
+// Marks the subtrees whose kind of value is known from the text alone, so that evaluation can
+// run them on plain doubles and 64-bit integers. The rules only admit operations whose result
+// on those plain values is the same as the general arithmetic gives.
+StaticType assign_types(Node& n) {
+    for (auto& kid : n.kids) assign_types(*kid);
+    auto is_number = [](StaticType t) { return t != StaticType::Unknown; };
+    StaticType t = StaticType::Unknown;
+    switch (n.kind) {
+        case NodeKind::Literal:
+            if (std::holds_alternative<double>(n.literal)) t = StaticType::Real;
+            else if (std::holds_alternative<std::int64_t>(n.literal)) t = StaticType::Int;
+            break;
+        case NodeKind::Name:
+            if (n.meaning.kind == NameMeaning::Kind::Constant) t = StaticType::Real;
+            else if (n.meaning.kind == NameMeaning::Kind::Variable)
+                t = n.meaning.variable == Variable::X || n.meaning.variable == Variable::Y ? StaticType::Real : StaticType::Int;
+            break;
+        case NodeKind::Unary: t = n.kids[0]->type; break;
+        case NodeKind::Binary: {
+            const StaticType a = n.kids[0]->type, b = n.kids[1]->type;
+            switch (n.binary) {
+                case BinaryOp::Add:
+                case BinaryOp::Sub:
+                case BinaryOp::Mul:
+                    if (a == StaticType::Int && b == StaticType::Int) t = StaticType::Int;
+                    else if (is_number(a) && is_number(b)) t = StaticType::Real;
+                    break;
+                case BinaryOp::Div:
+                    // Integer by integer is divided exactly, on the general road.
+                    if (is_number(a) && is_number(b) && (a == StaticType::Real || b == StaticType::Real))
+                        t = StaticType::Real;
+                    break;
+                case BinaryOp::Pow:
+                    // An integral exponent never leaves the reals.
+                    if (a == StaticType::Real && b == StaticType::Int) t = StaticType::Real;
+                    break;
+                default: break;
+            }
+            break;
+        }
+        case NodeKind::Call: {
+            const NameMeaning& callee = n.kids[0]->meaning;
+            const std::size_t count = n.kids.size() - 1;
+            // Logarithms take integers of any size exactly, so only real arguments qualify there.
+            const bool log = callee.kind == NameMeaning::Kind::Function &&
+                             (callee.function == Func::Log || callee.function == Func::Log10);
+            bool numeric_args = true;
+            for (std::size_t k = 1; k < n.kids.size(); ++k)
+                numeric_args = numeric_args && (log ? n.kids[k]->type == StaticType::Real : is_number(n.kids[k]->type));
+            if (callee.kind == NameMeaning::Kind::Function && numeric_args && returns_real(callee.function, count))
+                t = StaticType::Real;
+            break;
+        }
+        default: break;
+    }
+    n.type = t;
+    return t;
+}
+
 class Evaluator {
 public:
     Evaluator(const Point& p, Failure& why) : p_(p), why_(why) {}
 
     bool eval(const Node& n, Value& out) {
+        if (n.type == StaticType::Real) {
+            double d;
+            if (!eval_real(n, d)) return false;
+            out = d;
+            return true;
+        }
+        if (n.type == StaticType::Int) {
+            std::int64_t v;
+            if (eval_int(n, v)) {
+                out = v;
+                return true;
+            }
+            // It outgrew 64 bits: redo it exactly below.
+        }
+        return eval_general(n, out);
+    }
+
+private:
+    // Real-typed subtrees on doubles.
+    bool eval_real(const Node& n, double& out) {
+        switch (n.kind) {
+            case NodeKind::Literal: out = std::get<double>(n.literal); return true;
+            case NodeKind::Name:
+                if (n.meaning.kind == NameMeaning::Kind::Constant) {
+                    out = n.meaning.constant;
+                    return true;
+                }
+                if (n.meaning.variable == Variable::X) {
+                    out = p_.x;
+                    return true;
+                }
+                if (!p_.y) {
+                    why_ = Failure::UnboundName;
+                    return false;
+                }
+                out = *p_.y;
+                return true;
+            case NodeKind::Unary:
+                if (!eval_real(*n.kids[0], out)) return false;
+                if (n.unary == UnaryOp::Neg) out = -out;
+                return true;
+            case NodeKind::Binary: {
+                double a, b;
+                if (!operand_real(*n.kids[0], a) || !operand_real(*n.kids[1], b)) return false;
+                switch (n.binary) {
+                    case BinaryOp::Add: out = a + b; return true;
+                    case BinaryOp::Sub: out = a - b; return true;
+                    case BinaryOp::Mul: out = a * b; return true;
+                    case BinaryOp::Div:
+                        if (b == 0.0) {
+                            why_ = Failure::ZeroDivision;
+                            return false;
+                        }
+                        out = a / b;
+                        return true;
+                    default: {
+                        Value v;
+                        if (!real_power(a, b, v, why_)) return false;
+                        out = std::get<double>(v);
+                        return true;
+                    }
+                }
+            }
+            case NodeKind::Call: {
+                double args[2];
+                const std::size_t count = n.kids.size() - 1;
+                for (std::size_t k = 0; k < count; ++k)
+                    if (!operand_real(*n.kids[k + 1], args[k])) return false;
+                return call_real_function(n.kids[0]->meaning.function, args, count, out, why_);
+            }
+            default: break;
+        }
+        why_ = Failure::Type;
+        return false;
+    }
+
+    // An operand of a real operation, converted as the general arithmetic converts it.
+    bool operand_real(const Node& n, double& out) {
+        if (n.type == StaticType::Real) return eval_real(n, out);
+        std::int64_t v;
+        if (eval_int(n, v)) {
+            out = static_cast<double>(v);
+            return true;
+        }
+        Value big;
+        return eval_general(n, big) && to_double(big, out, why_);
+    }
+
+    // Integer-typed subtrees on 64 bits; false when a value does not fit (never a failure).
+    bool eval_int(const Node& n, std::int64_t& out) {
+        switch (n.kind) {
+            case NodeKind::Literal: out = std::get<std::int64_t>(n.literal); return true;
+            case NodeKind::Name: out = n.meaning.variable == Variable::I ? p_.i : p_.N; return true;
+            case NodeKind::Unary:
+                if (!eval_int(*n.kids[0], out)) return false;
+                return n.unary == UnaryOp::Pos || !__builtin_sub_overflow(std::int64_t{0}, out, &out);
+            case NodeKind::Binary: {
+                std::int64_t a, b;
+                if (!eval_int(*n.kids[0], a) || !eval_int(*n.kids[1], b)) return false;
+                switch (n.binary) {
+                    case BinaryOp::Add: return !__builtin_add_overflow(a, b, &out);
+                    case BinaryOp::Sub: return !__builtin_sub_overflow(a, b, &out);
+                    default: return !__builtin_mul_overflow(a, b, &out);
+                }
+            }
+            default: return false;
+        }
+    }
+
+    bool eval_general(const Node& n, Value& out) {
         switch (n.kind) {
             case NodeKind::Literal: out = n.literal; return true;
             case NodeKind::Name: return name(n.meaning, out);
@@ -125,7 +294,6 @@ public:
         return false;
     }
 
-private:
     // Most points of most curves are reals mixed with small integers: handle the operations
     // that cannot fail there without the general dispatch. Anything else returns false and
     // takes the general road, which gives the same results.
@@ -279,6 +447,7 @@ CompileResult _compile_safe_expr(std::string_view expr, NameSet allowed_names) {
         result.reason = "関数呼び出しが多すぎます（上限 50）";
         return result;
     }
+    assign_types(*root);
     result.status = CompileResult::Status::Compiled;
     result.expr = std::make_shared<const CompiledExpr>(std::move(root), allowed_names, checker.unusable());
     return result;

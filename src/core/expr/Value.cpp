@@ -149,7 +149,9 @@ bool int_pow(const Value& a, const Value& b, Value& out, Failure& why) {
 
 bool is_odd_integer(double v) { return std::fmod(std::fabs(v), 2.0) == 1.0; }
 
-bool real_pow(double v, double w, Value& out, Failure& why) {
+}  // namespace
+
+bool real_power(double v, double w, Value& out, Failure& why) {
     if (w == 0.0) {
         out = 1.0;
         return true;
@@ -207,6 +209,8 @@ bool real_pow(double v, double w, Value& out, Failure& why) {
     return true;
 }
 
+namespace {
+
 // Floor division and remainder of reals with the remainder taking the divisor's sign; the
 // quotient is snapped to the nearest integral value as fmod leaves it slightly off.
 void real_div_mod(double vx, double wx, double& floordiv, double& mod) {
@@ -245,7 +249,7 @@ bool real_binary(BinOp op, double a, double b, Value& out, Failure& why) {
             out = op == BinOp::Mod ? r : q;
             return true;
         }
-        case BinOp::Pow: return real_pow(a, b, out, why);
+        case BinOp::Pow: return real_power(a, b, out, why);
     }
     why = Failure::ZeroDivision;
     return false;
@@ -327,7 +331,7 @@ bool int_binary(BinOp op, const Value& a, const Value& b, Value& out, Failure& w
         // A negative integer exponent goes through the reals.
         double x, y;
         if (!to_double(a, x, why) || !to_double(b, y, why)) return false;
-        return real_pow(x, y, out, why);
+        return real_power(x, y, out, why);
     }
     if ((op == BinOp::FloorDiv || op == BinOp::Mod) && sign_of(b) == 0) {
         why = Failure::ZeroDivision;

@@ -66,6 +66,8 @@ bool unary_plus(const Value& a, Value& out, Failure& why);
 bool binary(BinOp op, const Value& a, const Value& b, Value& out, Failure& why);
 // Comparison result as a truth value, or a failure for unordered kinds (complex, functions).
 bool compare(CmpOp op, const Value& a, const Value& b, bool& result, Failure& why);
+// Power of two reals; a negative base with a fractional exponent gives a complex value.
+bool real_power(double v, double w, Value& out, Failure& why);
 // Modular power of three integers.
 bool pow_mod(const Value& a, const Value& b, const Value& m, Value& out, Failure& why);
 

@@ -206,6 +206,8 @@ TEST(SafeEvalExprXy, ComputesTheDocumentedValues) {
         {"log(8, 2)", 0, 0, 0, 1, std::log(8.0) / std::log(2.0)},
         {"log10(1000)", 0, 0, 0, 1, 3},
         {"log(10**400)", 0, 0, 0, 1, 921.0340371976182},
+        // 64-bit products that outgrow a double keep their exact logarithm.
+        {"log(N*N*N*N*N*N*N*N*N*N*N*N*N*N*N*N*N)", 0, 0, 0, 9'000'000'000'000'000'000, 741.9438562708937},
         {"10**400 / 10**399", 0, 0, 0, 1, 10},
         {"2**53 + 1", 0, 0, 0, 1, 9007199254740992.0},  // ties go to even
         {"2**53 + 3", 0, 0, 0, 1, 9007199254740996.0},

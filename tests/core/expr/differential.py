@@ -133,7 +133,9 @@ NOISE = ["not x", "x & 1", "True", "'s'", "[1, 2]", "(1, 2)", "x[0]", "x.real", 
          "exp(709.7)", "exp(710)", "cosh(-711)", "tanh(1e309)", "sinh(1e309)", "asin(1.0000001)",
          "log(0.0)", "log(-1e309)", "log(x, 1)", "log10(10**300)", "sqrt(10**400)", "fabs(-2**70)",
          "(-2)**0.5", "0**-1", "0.0**-1.5", "(-0.0)**-1", "2**-1100", "10.0**-310", "(1e200)**2",
-         "(-1e200)**3", "(-1.0)**1e300", "1**(1e309-1e309)", "(1e309-1e309)**0"]
+         "(-1e200)**3", "(-1.0)**1e300", "1**(1e309-1e309)", "(1e309-1e309)**0",
+         "log(N*N*N*N*N*N*N*N*N*N*N*N*N*N*N*N*N)", "N*N*N - N*N*N + 1", "-(N*N) * 2.0", "x ** (N*N)",
+         "sin(N*N*N*N*N*N*N*N*N*N*N*N*N*N*N*N*N)", "(i - N) / x", "-N - N - N"]
 
 
 def small_exponent(rng):
@@ -212,7 +214,7 @@ def main():
     cases = []
     for _ in range(count):
         text = mutate(rng, gen(rng, rng.choice([1, 2, 3, 4])))
-        point = dict(rng.choice(points), i=rng.choice([0, 1, 2, 7]), N=rng.choice([1, 10]), expr=text)
+        point = dict(rng.choice(points), i=rng.choice([0, 1, 2, 7]), N=rng.choice([1, 10, 9 * 10**18]), expr=text)
         cases.append(point)
     failures = 0
     for extended in (False, True):
