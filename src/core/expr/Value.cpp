@@ -1,11 +1,10 @@
 #include "core/expr/Value.h"
 
-#include "core/expr/ComplexArith.h"
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <limits>
+
+#include "core/expr/ComplexArith.h"
 
 namespace quorvex::expr {
 namespace {
