@@ -91,6 +91,15 @@ TEST_F(MainWindowTest, AddFilesThroughTheDialogFillsListAndPanel) {
     EXPECT_EQ(state.datasets[1].y_names, std::vector<std::string>{"I"});
 }
 
+TEST_F(MainWindowTest, MathTextHelpIsAnInformationDialog) {
+    window.show_mathtext_help();
+    const auto& m = ui.last_message();
+    EXPECT_EQ(m.kind, "info");
+    EXPECT_EQ(m.title, "ラベルの数式記法（MathText）");
+    EXPECT_NE(m.text.find("$"), std::string::npos);
+    EXPECT_NE(m.text.find("メモ"), std::string::npos);  // points to the Notes tab
+}
+
 TEST_F(MainWindowTest, PanelButtonsWithoutFileShowInformation) {
     click("再読込");
     EXPECT_EQ(ui.last_message(), (testing::FakeUiServices::Message{"info", "情報", "再読込するファイルを選択してください。"}));

@@ -13,6 +13,7 @@
 
 #include "core/base/Log.h"
 #include "figure/text/Fonts.h"
+#include "figure/text/MathTextHelp.h"
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
@@ -174,7 +175,7 @@ void MainWindow::open_manage_dialog() {
 }
 
 void MainWindow::show_mathtext_help() {
-    ctx_.ui.show_info("ラベルの数式記法（MathText）", mathtext_help_text().toStdString());
+    ctx_.ui.show_info(figure::text::mathtext_help_title().toStdString(), figure::text::mathtext_help_text().toStdString());
 }
 
 void MainWindow::reset_window_size() {

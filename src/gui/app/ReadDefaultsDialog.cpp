@@ -40,24 +40,4 @@ ReadDefaultsDialog::ReadDefaultsDialog(ReadDefaults& defaults, QWidget* parent) 
     v->addWidget(close, 0, Qt::AlignRight);
 }
 
-QString mathtext_help_text() {
-    return QString::fromUtf8(
-        "タイトル・X軸・Y軸のラベルでは、数式部分を $ で囲むと TeX 風の数式で表示できます。\n"
-        "\n"
-        "・上付き：$x^2$、$10^{-3}$\n"
-        "・下付き：$E_{1/2}$、$I_p$\n"
-        "・数式の中の文字は既定で斜体になります。\n"
-        "\n"
-        "例：\n"
-        "  加速度  a / m s$^{-2}$  →  $a\\ /\\ \\mathrm{m\\ s^{-2}}$\n"
-        "  位相    $\\phi_{\\mathrm{ox}}$\n"
-        "\n"
-        "注意：\n"
-        "・ラベル全体を $...$ にして、立体にしたい部分は \\mathrm{...} で囲んでください。\n"
-        "・数式の中で空白を入れるときは \\ （バックスラッシュと空白）と書きます。\n"
-        "・＋ の前後に演算子の間隔を入れたくないときは {+} と書きます。\n"
-        "\n"
-        "ほかの例は「メモ」タブにあります。");
-}
-
 }  // namespace quorvex::gui

@@ -13,7 +13,4 @@ public:
     ReadDefaultsDialog(ReadDefaults& defaults, QWidget* parent);
 };
 
-// The text of the math-notation help ("ラベルの数式記法（MathText）").
-QString mathtext_help_text();
-
 }  // namespace quorvex::gui
