@@ -21,13 +21,6 @@ bool is_log(const std::string& mode) { return mode.find("log") != std::string::n
 
 figure::Scale scale_of(const std::string& mode) { return is_log(mode) ? figure::Scale::Log10 : figure::Scale::Linear; }
 
-bool holds_series(const Axes* axes) {
-    if (!axes) return false;
-    for (const auto& a : axes->artists())
-        if (a->kind() == figure::ArtistKind::Line || a->kind() == figure::ArtistKind::Scatter) return true;
-    return false;
-}
-
 // Smallest and largest finite X and Y over the lines and scatter series of an axes.
 struct Extents {
     std::optional<AxesUpdater::Range> x, y;

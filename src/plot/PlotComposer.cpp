@@ -32,13 +32,6 @@ figure::LineStyle line_style(const std::string& code) {
 
 figure::Marker marker(const std::string& code) { return figure::marker_from_code(code).value_or(figure::Marker::None); }
 
-bool has_series(const Axes* axes) {
-    if (!axes) return false;
-    for (const auto& a : axes->artists())
-        if (a->kind() == figure::ArtistKind::Line || a->kind() == figure::ArtistKind::Scatter) return true;
-    return false;
-}
-
 // The global style of step 3, resolved once per drawing.
 struct GlobalStyle {
     bool scatter;
@@ -272,7 +265,7 @@ void PlotComposer::update_legend() {
         if (ctx_.state.plot.axes.legend_var.get()) {
             if (ax.legend())
                 ax.legend()->visible = true;
-            else if (has_series(&ax))
+            else if (holds_series(&ax))
                 ax.set_legend(figure::Legend(ax.legend_entries()));
         } else if (ax.legend()) {
             ax.legend()->visible = false;

@@ -10,6 +10,14 @@
 
 namespace quorvex::plot {
 
+// Whether an axes holds any line or scatter series (what limits and legends are made from).
+inline bool holds_series(const figure::Axes* axes) {
+    if (!axes) return false;
+    for (const auto& a : axes->artists())
+        if (a->kind() == figure::ArtistKind::Line || a->kind() == figure::ArtistKind::Scatter) return true;
+    return false;
+}
+
 struct PlotView {
     explicit PlotView(figure::Figure& figure) : fig(figure) {}
 

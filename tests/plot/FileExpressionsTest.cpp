@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/data/Reader.h"
-#include "core/data/FilesController.h"
-#include "figure/Artist.h"
-#include "plot/PlotComposer.h"
-#include "support/FakeUiServices.h"
+#include "plot/GraphFixture.h"
 
 namespace quorvex::plot {
 namespace {
@@ -12,19 +8,8 @@ namespace {
 using Values = std::vector<double>;
 
 // Through the Files-tab entries, "適用" and the plot: what the graph shows for one file.
-class FileExpressions : public ::testing::Test {
+class FileExpressions : public testing::GraphFixture {
 protected:
-    AppState state;
-    testing::FakeUiServices ui;
-    AppContext ctx{state, ui, {}};
-    figure::Figure fig{8.8, 5.6, 100};
-    PlotView view{fig};
-    AxesUpdater axes{ctx, view};
-    PlotComposer composer{ctx, view, axes};
-    FilesController files{ctx};
-
-    FileExpressions() { ctx.hooks.plot = [this] { composer.plot(); }; }
-
     void load(const std::string& text) {
         Dataset ds = parse_data_text(text, "auto", 1);
         ds.path = "/data/cv.csv";
@@ -77,7 +62,7 @@ TEST_F(FileExpressions, ExpressionsAndFactorsReachTheGraph) {
 
 TEST_F(FileExpressions, ApplyWithoutAValidChoice) {
     files._apply_file_expr();
-    EXPECT_EQ(ui.last_message(), (testing::FakeUiServices::Message{"info", "任意数式（ファイル）", "ファイルを選択してください。"}));
+    EXPECT_EQ(ui.last_message(), (quorvex::testing::FakeUiServices::Message{"info", "任意数式（ファイル）", "ファイルを選択してください。"}));
     state.files.file_choice_var.set(3);
     files._apply_file_expr();
     EXPECT_EQ(ui.last_message().text, "選択が不正です。");

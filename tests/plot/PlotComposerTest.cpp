@@ -1,52 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "core/data/Reader.h"
-#include "figure/Artist.h"
-#include "plot/PlotComposer.h"
-#include "support/FakeUiServices.h"
+#include "plot/GraphFixture.h"
 
 namespace quorvex::plot {
 namespace {
 
 using figure::Axes;
-
-Dataset dataset(const std::string& path, const std::string& text, std::string x, std::vector<std::string> ys) {
-    Dataset ds = parse_data_text(text, "auto", 1);
-    ds.path = path;
-    ds.x_name = std::move(x);
-    ds.y_names = std::move(ys);
-    return ds;
-}
-
-template <typename T>
-std::vector<const T*> artists_of(const Axes* axes) {
-    std::vector<const T*> out;
-    if (!axes) return out;
-    for (const auto& a : axes->artists())
-        if (const auto* t = dynamic_cast<const T*>(a.get())) out.push_back(t);
-    return out;
-}
-
-class Composer : public ::testing::Test {
-protected:
-    AppState state;
-    testing::FakeUiServices ui;
-    AppContext ctx{state, ui, {}};
-    figure::Figure fig{8.8, 5.6, 100};
-    PlotView view{fig};
-    AxesUpdater axes{ctx, view};
-    PlotComposer composer{ctx, view, axes};
-
-    std::vector<QString> labels(const Axes* a) {
-        std::vector<QString> out;
-        for (const auto* line : artists_of<figure::Line>(a)) out.push_back(line->label);
-        return out;
-    }
-};
+using testing::artists_of;
+using testing::dataset;
+using Composer = testing::GraphFixture;
 
 TEST_F(Composer, NoFilesAsksForFilesAndLeavesTheGraph) {
     composer.plot();
-    EXPECT_EQ(ui.last_message(), (testing::FakeUiServices::Message{"info", "情報", "先にファイルを追加してください。"}));
+    EXPECT_EQ(ui.last_message(), (quorvex::testing::FakeUiServices::Message{"info", "情報", "先にファイルを追加してください。"}));
     EXPECT_EQ(view.ax, nullptr);
 }
 
@@ -64,7 +30,7 @@ TEST_F(Composer, SeriesLabelsColoursAndSkipLines) {
     for (const auto* line : artists_of<figure::Line>(view.ax)) EXPECT_EQ(line->props.color, QColor("#ff7f0e"));
     EXPECT_EQ(state.status_var.get(), "描画完了（いくつかスキップあり）");
     EXPECT_EQ(ui.last_message(),
-              (testing::FakeUiServices::Message{"info", "スキップ情報",
+              (quorvex::testing::FakeUiServices::Message{"info", "スキップ情報",
                                                 "nox.csv: X列が未設定/不在。スキップ\nnoy.csv: Y列が未設定/不在。スキップ"}));
 }
 

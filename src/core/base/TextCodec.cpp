@@ -103,12 +103,17 @@ void drop_invalid_utf8(std::string& s) {
     s.resize(w);
 }
 
-std::string iconv_decode(const std::string& bytes, const Codec& codec, std::string_view shown) {
-    IconvHandle h("UTF-8", codec.iconv_name, shown);
-    std::string out;
-    out.resize(bytes.size() * 3 / 2 + 16);
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
+// What to do when iconv meets input it cannot convert.
+enum class OnBadInput { Drop, Fail };
+
+// Converts with iconv, growing the output as needed. Dropping skips one byte at a time and
+// also drops an incomplete sequence at the end; failing throws with the position.
+std::string iconv_convert(std::string_view input, const std::string& to, const std::string& from,
+                          std::string_view shown_name, OnBadInput on_bad) {
+    IconvHandle h(to, from, shown_name);
+    std::string out(input.size() * 3 / 2 + 16, '\0');
+    char* in = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
     std::size_t used = 0;
     while (in_left > 0) {
         char* dst = out.data() + used;
@@ -118,13 +123,15 @@ std::string iconv_decode(const std::string& bytes, const Codec& codec, std::stri
         if (rc != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) {
             out.resize(out.size() * 2);
-        } else if (errno == EILSEQ) {
-            ++in;  // undecodable byte: drop it and go on
-            --in_left;
-            iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
-        } else {  // EINVAL: an incomplete sequence at the end is dropped
-            break;
+            continue;
         }
+        if (on_bad == OnBadInput::Fail)
+            throw Error("'" + std::string(shown_name) + "' codec can't encode the text at position " +
+                        std::to_string(input.size() - in_left));
+        if (errno != EILSEQ) break;  // EINVAL: an incomplete sequence at the end
+        ++in;
+        --in_left;
+        iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(used);
     return out;
@@ -143,7 +150,7 @@ std::string decode_text(std::string bytes, std::string_view encoding) {
             if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
             return bytes;
         case Kind::Iconv: {
-            std::string out = iconv_decode(bytes, codec, encoding);
+            std::string out = iconv_convert(bytes, "UTF-8", codec.iconv_name, encoding, OnBadInput::Drop);
             drop_invalid_utf8(out);
             return out;
         }
@@ -155,26 +162,7 @@ std::string encode_text(std::string_view utf8, std::string_view encoding) {
     const Codec codec = codec_for(encoding);
     if (codec.kind == Kind::Utf8) return std::string(utf8);
     if (codec.kind == Kind::Utf8Sig) return "\xEF\xBB\xBF" + std::string(utf8);
-    IconvHandle h(codec.iconv_name, "UTF-8", encoding);
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t in_left = utf8.size();
-    std::size_t used = 0;
-    while (in_left > 0) {
-        char* dst = out.data() + used;
-        std::size_t dst_left = out.size() - used;
-        const std::size_t rc = iconv(h.cd, &in, &in_left, &dst, &dst_left);
-        used = out.size() - dst_left;
-        if (rc != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        throw Error("'" + std::string(encoding) + "' codec can't encode the text at position " +
-                    std::to_string(utf8.size() - in_left));
-    }
-    out.resize(used);
-    return out;
+    return iconv_convert(utf8, codec.iconv_name, "UTF-8", encoding, OnBadInput::Fail);
 }
 
 void normalize_newlines(std::string& text) {
