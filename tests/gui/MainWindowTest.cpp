@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -164,6 +166,75 @@ TEST(MainWindowPlot, DrawButtonDrawsEveryYColumnInTheFileColour) {
     EXPECT_EQ(window.status_label()->text(), "描画完了");
 
     if (const char* shot = std::getenv("QUORVEX_E2E_SCREENSHOT")) window.grab().save(shot);
+    std::filesystem::remove(a);
+    std::filesystem::remove(b);
+}
+
+}  // namespace
+}  // namespace quorvex::gui
+
+namespace quorvex::gui {
+namespace {
+
+QPushButton* button_of(QWidget& root, const QString& text) {
+    for (auto* b : root.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+std::vector<const figure::Line*> lines_of(MainWindow& window) {
+    std::vector<const figure::Line*> out;
+    for (const auto& a : window.plot_view().ax->artists())
+        if (const auto* line = dynamic_cast<const figure::Line*>(a.get())) out.push_back(line);
+    return out;
+}
+
+// Hide, recolour, re-read with another header count and per-file expressions, each through
+// the Files tab's own controls, then 描画.
+TEST(MainWindowPlot, FilesTabEditsReachTheGraph) {
+    AppState state;
+    testing::FakeUiServices ui;
+    MainWindow window(state, &ui);
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto a = (dir / ("quorvex-e2e-c-" + std::to_string(::getpid()) + ".csv")).string();
+    const auto b = (dir / ("quorvex-e2e-d-" + std::to_string(::getpid()) + ".csv")).string();
+    std::ofstream(a) << "units,mA\nx,I\n1,10\n2,20\n";
+    std::ofstream(b) << "x,y\n0,1\n1,2\n";
+    state.read_defaults.default_header_rows_var.set(1);
+    ui.open_files_answers.push_back({a, b});
+    QTest::mouseClick(window.files_tab()->button("追加"), Qt::LeftButton);
+
+    // First file: read again with two header lines, recolour, then a Y expression.
+    auto* header_rows = window.files_tab()->findChild<QSpinBox*>();
+    ASSERT_NE(header_rows, nullptr);
+    header_rows->setValue(2);
+    QTest::mouseClick(window.files_tab()->button("再読込"), Qt::LeftButton);
+    EXPECT_EQ(state.datasets[0].headers, (std::vector<std::string>{"x", "I"}));
+    EXPECT_EQ(window.status_label()->text().toStdString(),
+              "再読込完了: " + std::filesystem::path(a).filename().string());
+    ui.color_answers.push_back("#123456");
+    QTest::mouseClick(window.files_tab()->button("色を選ぶ"), Qt::LeftButton);
+    auto* y_expr = window.files_tab()->findChild<QLineEdit*>("file_y_expr");
+    ASSERT_NE(y_expr, nullptr);
+    QTest::keyClicks(y_expr, "y/1000");
+    QTest::mouseClick(window.files_tab()->button("適用"), Qt::LeftButton);
+    EXPECT_EQ(state.status_var.get(), "任意数式（ファイル）を適用しました。");
+    auto drawn = lines_of(window);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0]->props.color, QColor("#123456"));
+    EXPECT_EQ(drawn[0]->ys(), (std::vector<double>{0.01, 0.02}));
+
+    // Hiding the first file keeps the second at palette entry 1.
+    auto* show = window.files_tab()->findChild<QCheckBox*>();
+    ASSERT_EQ(show->text(), "このファイルを表示");
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_EQ(state.status_var.get(), "このファイルを表示：OFF");
+    QTest::mouseClick(button_of(window, "描画"), Qt::LeftButton);
+    drawn = lines_of(window);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->props.color, QColor("#ff7f0e"));
+    EXPECT_EQ(window.status_label()->text(), "描画完了");
+
     std::filesystem::remove(a);
     std::filesystem::remove(b);
 }

@@ -174,11 +174,13 @@ QWidget* FilesTab::build_panel() {
     auto* exprs = new QGridLayout;
     exprs->addWidget(new QLabel("X式：f(x)=", frame), 0, 0);
     auto* x_expr = new QLineEdit(frame);
+    x_expr->setObjectName("file_x_expr");
     set_char_width(x_expr, 32);
     bind(x_expr, p.file_x_expr_var);
     exprs->addWidget(x_expr, 0, 1);
     exprs->addWidget(new QLabel("Y式：f(y)=", frame), 1, 0);
     auto* y_expr = new QLineEdit(frame);
+    y_expr->setObjectName("file_y_expr");
     set_char_width(y_expr, 32);
     bind(y_expr, p.file_y_expr_var);
     exprs->addWidget(y_expr, 1, 1);
