@@ -74,17 +74,18 @@ std::size_t longest_row(const CellTable& table) {
 }  // namespace
 
 std::string detect_delimiter(const std::vector<std::string>& sample_lines) {
-    std::size_t commas = 0, tabs = 0, runs = 0;
-    for (const auto& line : sample_lines) {
-        commas += static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
-        tabs += static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
-        std::size_t pos = 0, run = 0;
-        while (pos < line.size()) {
-            if (unicode::is_space(unicode::next_code_point(line, pos))) {
-                if (++run == 2) ++runs;
-            } else {
-                run = 0;
-            }
+    // Counted over the sample as one text: a line end followed by a blank line or by an
+    // indented line is a whitespace run too.
+    std::string sample;
+    for (const auto& line : sample_lines) sample += line;
+    const auto commas = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), ','));
+    const auto tabs = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\t'));
+    std::size_t runs = 0, run = 0, pos = 0;
+    while (pos < sample.size()) {
+        if (unicode::is_space(unicode::next_code_point(sample, pos))) {
+            if (++run == 2) ++runs;
+        } else {
+            run = 0;
         }
     }
     if (commas == 0 && tabs == 0 && runs == 0) return ",";

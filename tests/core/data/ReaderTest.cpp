@@ -60,6 +60,8 @@ TEST(DetectDelimiter, CountsCommasTabsAndWhitespaceRuns) {
         {{"1 2 \n"}, "space"},                      // a blank before the line end is a run
         {{"1\t\t2\n"}, "\t"},                       // tab 2, run 1
         {{"1\xE3\x80\x80\xE3\x80\x80" "2\n"}, "space"},  // ideographic spaces
+        {{"1 2\n", "\n", "3 4\n"}, "space"},     // a blank line joins two line ends into a run
+        {{"1 2\n", "  3 4\n"}, "space"},          // so does an indented next line
     };
     for (const auto& c : cases) EXPECT_EQ(detect_delimiter(c.lines), c.expected) << ::testing::PrintToString(c.lines);
 }
