@@ -78,6 +78,20 @@ figure::LineStyle line_style_of(const std::string& display_text) {
 
 }  // namespace
 
+// The frame of every appearance update: nothing before the axes exist, a deferred redraw
+// after the change, and the update's own failure logged (or ignored) instead of raised.
+template <typename F>
+void AxesUpdater::on_axes(const char* failure_log, F&& change) {
+    if (!view_.ax) return;
+    try {
+        change();
+        view_.redraw_later();
+    } catch (const std::exception& e) {
+        if (failure_log) log::exception(std::string(failure_log) + e.what(), e);
+    } catch (...) {
+    }
+}
+
 std::optional<double> AxesUpdater::_parse_float_no_popup(const std::string& text) {
     const auto v = parse_float(unicode::trim(text));
     if (!v || std::isnan(*v)) return std::nullopt;
@@ -102,8 +116,7 @@ std::optional<AxesUpdater::Range> AxesUpdater::_pad(std::optional<Range> extent,
 }
 
 void AxesUpdater::update_axis_scale() {
-    if (!view_.ax) return;
-    try {
+    on_axes("update_axis_scale error: ", [&] {
         const auto& r = settings().range;
         try {
             view_.ax->xaxis().set_scale(scale_of(r.x_axis_scale_mode_var.get()));
@@ -122,10 +135,7 @@ void AxesUpdater::update_axis_scale() {
             }
         }
         update_tick_locators(false);
-        view_.redraw_later();
-    } catch (const std::exception& e) {
-        log::exception(std::string("update_axis_scale error: ") + e.what(), e);
-    }
+    });
 }
 
 void AxesUpdater::apply_axis_limits() {
@@ -273,75 +283,58 @@ void AxesUpdater::update_tick_locators(bool draw) {
 }
 
 void AxesUpdater::update_grid() {
-    if (!view_.ax) return;
-    try {
+    on_axes("エラーが発生しました: ", [&] {
         const auto& a = settings().axes;
         for (Axis* axis : {&view_.ax->xaxis(), &view_.ax->yaxis()}) {
             axis->major_grid.visible = a.grid_var.get();
             axis->minor_grid.visible = a.minor_grid_var.get();
         }
-        view_.redraw_later();
-    } catch (const std::exception& e) {
-        log::exception(std::string("エラーが発生しました: ") + e.what(), e);
-    }
+    });
 }
 
 void AxesUpdater::update_title_visibility() {
-    if (!view_.ax) return;
-    try {
+    on_axes(nullptr, [&] {
         const auto& a = settings().axes;
         // A title set from the settings takes the ordinary title font, not the start title's.
         view_.ax->title.font = title_font();
         view_.ax->title.color = Qt::black;
         view_.ax->title.text = a.title_show_var.get() ? QString::fromStdString(std::string(unicode::trim(a.title_var.get())))
                                                       : QString();
-        view_.redraw_later();
-    } catch (...) {
-    }
+    });
 }
 
 void AxesUpdater::update_axis_label_visibility() {
-    if (!view_.ax) return;
-    try {
+    on_axes(nullptr, [&] {
         const auto& a = settings().axes;
         view_.ax->xaxis().label.visible = a.xlabel_show_var.get();
         view_.ax->yaxis().label.visible = a.ylabel_show_var.get();
         if (view_.ax2) view_.ax2->yaxis().label.visible = a.right_ylabel_show_var.get();
-        view_.redraw_later();
-    } catch (...) {
-    }
+    });
 }
 
 void AxesUpdater::update_ticklabel_visibility() {
-    if (!view_.ax) return;
-    try {
+    on_axes(nullptr, [&] {
         const auto& a = settings().axes;
         view_.ax->xaxis().tick_side(Side::Bottom).labels = a.xticklabel_show_var.get();
         view_.ax->xaxis().tick_side(Side::Top).labels = false;
         view_.ax->yaxis().tick_side(Side::Left).labels = a.yticklabel_show_var.get();
         if (view_.ax2) view_.ax2->yaxis().tick_side(Side::Right).labels = a.right_yticklabel_show_var.get();
-        view_.redraw_later();
-    } catch (...) {
-    }
+    });
 }
 
 void AxesUpdater::update_tick_direction() {
-    if (!view_.ax) return;
-    try {
+    on_axes(nullptr, [&] {
         const auto dir = settings().axes.tick_dir_var.get() == "外側" ? figure::TickDirection::Out
                                                                        : figure::TickDirection::In;
         const auto set = [dir](figure::TickSideParams& s) { s.direction = dir; };
         each_side(view_.ax->xaxis(), set);
         each_side(view_.ax->yaxis(), set);
         if (view_.ax2) each_side(view_.ax2->yaxis(), set);
-        view_.redraw_later();
-    } catch (...) {
-    }
+    });
 }
 
 void AxesUpdater::update_tick_side_visibility() {
-    if (!view_.ax) return;
-    try {
+    on_axes(nullptr, [&] {
         const auto& a = settings().axes;
         Axis& x = view_.ax->xaxis();  // shared with the right axis
         x.tick_side(Side::Bottom).marks = a.xbottom_ticks_show_var.get();
@@ -354,14 +347,11 @@ void AxesUpdater::update_tick_side_visibility() {
             y2.tick_side(Side::Right).marks = a.right_y_ticks_show_var.get();
             y2.tick_side(Side::Left).marks = false;
         }
-        view_.redraw_later();
-    } catch (...) {
-    }
+    });
 }
 
 void AxesUpdater::update_tick_appearance() {
-    if (!view_.ax) return;
-    try {
+    on_axes("update_tick_appearance error: ", [&] {
         const auto& a = settings().axes;
         const bool minor_on = a.minor_ticks_var.get() || a.minor_grid_var.get();
         const double major_len = std::max(0.0, a.tick_major_length_var.get());
@@ -375,26 +365,18 @@ void AxesUpdater::update_tick_appearance() {
         each_side(view_.ax->xaxis(), set);
         each_side(view_.ax->yaxis(), set);
         if (view_.ax2) each_side(view_.ax2->yaxis(), set);
-        view_.redraw_later();
-    } catch (const std::exception& e) {
-        log::exception(std::string("update_tick_appearance error: ") + e.what(), e);
-    }
+    });
 }
 
 void AxesUpdater::update_spine_linewidth() {
-    if (!view_.ax) return;
-    try {
+    on_axes("update_spine_linewidth error: ", [&] {
         const double w = std::max(0.0, settings().axes.spine_lw_var.get());
         for (Side s : {Side::Bottom, Side::Top, Side::Left, Side::Right}) view_.ax->spine(s).width_pt = w;
-        view_.redraw_later();
-    } catch (const std::exception& e) {
-        log::exception(std::string("update_spine_linewidth error: ") + e.what(), e);
-    }
+    });
 }
 
 void AxesUpdater::update_label_sizes() {
-    if (!view_.ax) return;
-    try {
+    on_axes("update_label_sizes error: ", [&] {
         const auto& a = settings().axes;
         const double label = std::isfinite(a.axis_label_size_var.get()) ? a.axis_label_size_var.get() : 11.0;
         const double tick = std::isfinite(a.tick_label_size_var.get()) ? a.tick_label_size_var.get() : 10.0;
@@ -407,15 +389,11 @@ void AxesUpdater::update_label_sizes() {
             view_.ax2->yaxis().label.font.size_pt = label;
             each_side(view_.ax2->yaxis(), set);
         }
-        view_.redraw_later();
-    } catch (const std::exception& e) {
-        log::exception(std::string("update_label_sizes error: ") + e.what(), e);
-    }
+    });
 }
 
 void AxesUpdater::update_zero_axes_lines() {
-    if (!view_.ax) return;
-    try {
+    on_axes(nullptr, [&] {
         const auto& a = settings().axes;
         Axes& ax = *view_.ax;
         const auto update = [&ax](figure::AxLine*& line, bool show, figure::Orientation o, const std::string& color,
@@ -436,14 +414,11 @@ void AxesUpdater::update_zero_axes_lines() {
                a.y0_ls_var.get(), a.y0_lw_var.get());
         update(view_.x0_line, a.show_x0_var.get(), figure::Orientation::Vertical, a.x0_color_var.get(),
                a.x0_ls_var.get(), a.x0_lw_var.get());
-        view_.redraw_later();
-    } catch (...) {
-    }
+    });
 }
 
 void AxesUpdater::update_font_family() {
-    if (!view_.ax) return;
-    try {
+    on_axes("update_font_family error: ", [&] {
         const QString choice = QString::fromStdString(std::string(unicode::trim(settings().axes.font_family_var.get())));
         const QString family = figure::text::select_font_family(choice);
         if (!family.isEmpty()) {
@@ -453,10 +428,7 @@ void AxesUpdater::update_font_family() {
             view_.ax->yaxis().label.font.families = families;
             if (view_.ax2) view_.ax2->yaxis().label.font.families = families;
         }
-        view_.redraw_later();
-    } catch (const std::exception& e) {
-        log::exception(std::string("update_font_family error: ") + e.what(), e);
-    }
+    });
 }
 
 void AxesUpdater::_apply_only_bottom_left_axes() {

@@ -45,6 +45,8 @@ public:
     static std::optional<Range> _pad(std::optional<Range> extent, double m);
 
 private:
+    template <typename F>
+    void on_axes(const char* failure_log, F&& change);
     PlotSettings& settings() { return ctx_.state.plot; }
     void status(const std::string& text) { ctx_.state.status_var.set(text); }
 
