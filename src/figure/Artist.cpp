@@ -24,46 +24,40 @@ void add_points(const std::vector<double>& xs, const std::vector<double>& ys, Ex
 
 }  // namespace
 
-Line::Line(std::vector<double> xs, std::vector<double> ys, LineProps p)
-    : Artist(ArtistKind::Line), props(p), xs_(std::move(xs)), ys_(std::move(ys))
+PointSeries::PointSeries(ArtistKind kind, std::vector<double> xs, std::vector<double> ys)
+    : Artist(kind), xs_(std::move(xs)), ys_(std::move(ys))
 {
     check_same_length(xs_, ys_);
 }
 
-void Line::set_data(std::vector<double> xs, std::vector<double> ys)
+void PointSeries::set_data(std::vector<double> xs, std::vector<double> ys)
 {
     check_same_length(xs, ys);
     xs_ = std::move(xs);
     ys_ = std::move(ys);
 }
 
-void Line::add_extent(Extent& x, Extent& y, Scale sx, Scale sy) const { add_points(xs_, ys_, x, y, sx, sy); }
+void PointSeries::add_extent(Extent& x, Extent& y, Scale sx, Scale sy) const { add_points(xs_, ys_, x, y, sx, sy); }
+
+Line::Line(std::vector<double> xs, std::vector<double> ys, LineProps p)
+    : PointSeries(ArtistKind::Line, std::move(xs), std::move(ys)), props(p)
+{
+}
 
 Scatter::Scatter(std::vector<double> xs, std::vector<double> ys, ScatterProps p)
-    : Artist(ArtistKind::Scatter), props(p), xs_(std::move(xs)), ys_(std::move(ys))
+    : PointSeries(ArtistKind::Scatter, std::move(xs), std::move(ys)), props(p)
 {
-    check_same_length(xs_, ys_);
 }
-
-void Scatter::set_data(std::vector<double> xs, std::vector<double> ys)
-{
-    check_same_length(xs, ys);
-    xs_ = std::move(xs);
-    ys_ = std::move(ys);
-}
-
-void Scatter::add_extent(Extent& x, Extent& y, Scale sx, Scale sy) const { add_points(xs_, ys_, x, y, sx, sy); }
 
 Sticks::Sticks(std::vector<double> xs, std::vector<double> ys, double baseline, StrokeProps p)
-    : Artist(ArtistKind::Sticks), props(p), xs_(std::move(xs)), ys_(std::move(ys)), baseline_(baseline)
+    : PointSeries(ArtistKind::Sticks, std::move(xs), std::move(ys)), props(p), baseline_(baseline)
 {
-    check_same_length(xs_, ys_);
 }
 
 void Sticks::add_extent(Extent& x, Extent& y, Scale sx, Scale sy) const
 {
-    add_points(xs_, ys_, x, y, sx, sy);
-    if (!xs_.empty() && scale_accepts(sy, baseline_)) y.add(baseline_);
+    PointSeries::add_extent(x, y, sx, sy);
+    if (!xs().empty() && scale_accepts(sy, baseline_)) y.add(baseline_);
 }
 
 AxLine::AxLine(Orientation orientation, double value, StrokeProps p)

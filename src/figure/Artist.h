@@ -62,6 +62,22 @@ private:
     ArtistKind kind_;
 };
 
+// An artist drawn from paired X and Y values (lines, scatter, sticks): the data as given,
+// equal lengths, and its extent for automatic limits.
+class PointSeries : public Artist {
+public:
+    const std::vector<double>& xs() const { return xs_; }
+    const std::vector<double>& ys() const { return ys_; }
+    void set_data(std::vector<double> xs, std::vector<double> ys);
+    void add_extent(Extent& x, Extent& y, Scale xs, Scale ys) const override;
+
+protected:
+    PointSeries(ArtistKind kind, std::vector<double> xs, std::vector<double> ys);
+
+private:
+    std::vector<double> xs_, ys_;
+};
+
 struct StrokeProps {
     QColor color;           // invalid: the next colour of the axes' cycle
     double width_pt = 1.5;
@@ -78,18 +94,11 @@ struct LineProps {
 };
 
 // Series of points joined in order; NaN or unshowable points break the line.
-class Line : public Artist {
+class Line : public PointSeries {
 public:
     Line(std::vector<double> xs, std::vector<double> ys, LineProps props);
-    const std::vector<double>& xs() const { return xs_; }
-    const std::vector<double>& ys() const { return ys_; }
-    void set_data(std::vector<double> xs, std::vector<double> ys);
-    void add_extent(Extent& x, Extent& y, Scale xs, Scale ys) const override;
 
     LineProps props;
-
-private:
-    std::vector<double> xs_, ys_;
 };
 
 struct ScatterProps {
@@ -99,33 +108,23 @@ struct ScatterProps {
     double edge_width_pt = 1.0;
 };
 
-class Scatter : public Artist {
+class Scatter : public PointSeries {
 public:
     Scatter(std::vector<double> xs, std::vector<double> ys, ScatterProps props);
-    const std::vector<double>& xs() const { return xs_; }
-    const std::vector<double>& ys() const { return ys_; }
-    void set_data(std::vector<double> xs, std::vector<double> ys);
-    void add_extent(Extent& x, Extent& y, Scale xs, Scale ys) const override;
 
     ScatterProps props;
-
-private:
-    std::vector<double> xs_, ys_;
 };
 
 // Vertical segments from a baseline up (or down) to each point.
-class Sticks : public Artist {
+class Sticks : public PointSeries {
 public:
     Sticks(std::vector<double> xs, std::vector<double> ys, double baseline, StrokeProps props);
-    const std::vector<double>& xs() const { return xs_; }
-    const std::vector<double>& ys() const { return ys_; }
     double baseline() const { return baseline_; }
     void add_extent(Extent& x, Extent& y, Scale xs, Scale ys) const override;
 
     StrokeProps props;
 
 private:
-    std::vector<double> xs_, ys_;
     double baseline_;
 };
 

@@ -37,19 +37,10 @@ void widen(std::optional<AxesUpdater::Range>& r, double v) {
 Extents _gather_artists_limits(const Axes& axes) {
     Extents e;
     for (const auto& a : axes.artists()) {
-        const std::vector<double>* xs = nullptr;
-        const std::vector<double>* ys = nullptr;
-        if (const auto* line = dynamic_cast<const figure::Line*>(a.get())) {
-            xs = &line->xs();
-            ys = &line->ys();
-        } else if (const auto* sc = dynamic_cast<const figure::Scatter*>(a.get())) {
-            xs = &sc->xs();
-            ys = &sc->ys();
-        } else {
-            continue;
-        }
-        for (double v : *xs) widen(e.x, v);
-        for (double v : *ys) widen(e.y, v);
+        if (a->kind() != figure::ArtistKind::Line && a->kind() != figure::ArtistKind::Scatter) continue;
+        const auto& series = static_cast<const figure::PointSeries&>(*a);
+        for (double v : series.xs()) widen(e.x, v);
+        for (double v : series.ys()) widen(e.y, v);
     }
     return e;
 }
