@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QLayout>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +108,25 @@ TEST_F(MainWindowTest, MathTextHelpIsAnInformationDialog) {
 TEST_F(MainWindowTest, PanelButtonsWithoutFileShowInformation) {
     click("再読込");
     EXPECT_EQ(ui.last_message(), (testing::FakeUiServices::Message{"info", "情報", "再読込するファイルを選択してください。"}));
+}
+
+TEST(ScrollPage, WheelOverASpinBoxScrollsThePage) {
+    ScrollPage page(true);
+    auto* spin = new QSpinBox(page.content());
+    spin->setValue(5);
+    page.content()->layout()->addWidget(spin);
+    auto* filler = new QWidget(page.content());
+    filler->setMinimumHeight(2000);
+    page.content()->layout()->addWidget(filler);
+    page.resize(300, 200);
+    page.show();
+    page.verticalScrollBar()->setValue(page.verticalScrollBar()->maximum() / 2);
+    const int before = page.verticalScrollBar()->value();
+    QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(spin, &wheel);
+    EXPECT_EQ(spin->value(), 5);
+    EXPECT_LT(page.verticalScrollBar()->value(), before);  // natural: wheel-up scrolls up here
 }
 
 TEST(ScrollPage, WheelDirection) {

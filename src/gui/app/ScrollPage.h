@@ -19,8 +19,12 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // While the pointer is over the page, every wheel event scrolls the page, also over its
+    // spin boxes and combo boxes, which would otherwise change their value.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void scroll_by_wheel(int delta);
     bool natural_;
 };
 
