@@ -237,21 +237,21 @@ std::map<long long, std::string> _g16_td_state_labels(std::string_view text) {
 G16Table _g16_parse_freq(std::string_view text, std::string_view fname) {
     G16Table t{{"file", "mode", "freq_cm-1", "IR_intensity", "Raman_activity"}, {}};
     std::vector<double> freqs, ir, raman;
-    bool have_ir = false, have_raman = false;
     long long mode = 1;
+    // An intensity line without numbers (a Fortran overflow prints asterisks) shortens
+    // nothing and leaves its column empty, like a missing line.
     const auto flush = [&] {
         if (freqs.empty()) return;
         std::size_t n = freqs.size();
-        if (have_ir) n = std::min(n, ir.size());
-        if (have_raman) n = std::min(n, raman.size());
+        if (!ir.empty()) n = std::min(n, ir.size());
+        if (!raman.empty()) n = std::min(n, raman.size());
         for (std::size_t k = 0; k < n; ++k)
             t.rows.push_back({std::string(fname), mode++, format_value(freqs[k]),
-                              have_ir ? format_value(ir[k]) : std::string(),
-                              have_raman ? format_value(raman[k]) : std::string()});
+                              ir.empty() ? std::string() : format_value(ir[k]),
+                              raman.empty() ? std::string() : format_value(raman[k])});
         freqs.clear();
         ir.clear();
         raman.clear();
-        have_ir = have_raman = false;
     };
     // Between blocks only the three line kinds matter; inside a block every line may end it.
     NeedleLines heads(text, {"Frequencies --", "IR Inten", "Raman Activ"});
@@ -273,10 +273,8 @@ G16Table _g16_parse_freq(std::string_view text, std::string_view fname) {
             freqs = extract_floats(after_dashes(line));
         } else if (line.starts_with("IR Inten")) {
             ir = extract_floats(after_dashes(line));
-            have_ir = true;
         } else if (line.starts_with("Raman Activ")) {
             raman = extract_floats(after_dashes(line));
-            have_raman = true;
         } else if (line.empty() || (line.starts_with("Atom") && contains(line, "AN"))) {
             flush();
         }

@@ -122,6 +122,15 @@ TEST(G16Frequencies, MissingRamanShortIrAndNumberingAcrossBlocks) {
         " Frequencies --    500.0\n";
     EXPECT_EQ(lines(_g16_parse_freq(text, "f")),
               (Lines{"f,1,100,1,", "f,2,200,2,", "f,3,400,,9", "f,4,500,,"}));
+
+    // Intensities too large for their field print as asterisks: no values, so the block
+    // keeps all its modes and that column stays empty.
+    const std::string overflow =
+        " Frequencies --    100.0    200.0\n"
+        " IR Inten    --  ********** **********\n"
+        " Raman Activ --      1.5      2.5\n"
+        "  Atom  AN      X      Y      Z\n";
+    EXPECT_EQ(lines(_g16_parse_freq(overflow, "f")), (Lines{"f,1,100,,1.5", "f,2,200,,2.5"}));
 }
 
 TEST(G16Geometry, OnlyTheLastStandardOrientation) {
