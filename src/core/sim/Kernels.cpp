@@ -7,33 +7,33 @@ namespace quorvex::sim {
 
 double _safe_exp(double x, double xmin, double xmax) { return std::exp(std::clamp(x, xmin, xmax)); }
 
-double _simcv_ecexp_rev(double n, double dE, double T) { return _sx(n * F_const * dE / (R_const * T)); }
+double _simcv_ecexp_rev(double n, double dE, double T) { return _sx(quotient(n * F_const * dE, R_const * T)); }
 
 double _simcv_ecexp_irr1(double alpha, double n, double dE, double T) {
-    return _sx((1 - alpha) * n * F_const * dE / (R_const * T));
+    return _sx(quotient((1 - alpha) * n * F_const * dE, R_const * T));
 }
 
 double _simcv_ecexp_irr2(double alpha, double n, double dE, double T) {
-    return _sx(-alpha * n * F_const * dE / (R_const * T));
+    return _sx(quotient(-alpha * n * F_const * dE, R_const * T));
 }
 
 RateConstants _bv_coeff(double n, double alpha, double F, double R, double T, double dE, double k0) {
-    const double e_ox = _sx((1 - alpha) * n * F * dE / (R * T));
-    const double e_red = _sx(-alpha * n * F * dE / (R * T));
+    const double e_ox = _sx(quotient((1 - alpha) * n * F * dE, R * T));
+    const double e_red = _sx(quotient(-alpha * n * F * dE, R * T));
     return {k0 * e_ox, k0 * e_red};
 }
 
 CoupleFlux nernst_couple(double e, double D_R, double D_O, double C_R0, double C_O0, double dx) {
     const double num = D_R * C_R0 + D_O * C_O0;
-    const double C_Rs = num / (D_R + D_O * e);
+    const double C_Rs = quotient(num, D_R + D_O * e);
     const double C_Os = e * C_Rs;
     return {-(2 * D_R / dx) * (C_R0 - C_Rs), -(2 * D_O / dx) * (C_O0 - C_Os)};
 }
 
 CoupleFlux butler_volmer_couple(double k0, double e_ox, double e_red, double D_R, double D_O, double C_R0,
                                 double C_O0, double dx) {
-    const double den = 2 * D_R + k0 * e_ox * dx + (D_R / D_O) * k0 * e_red * dx;
-    const double J_R = 2 * D_R * k0 * (e_red * C_O0 - e_ox * C_R0) / den;
+    const double den = 2 * D_R + k0 * e_ox * dx + quotient(D_R, D_O) * k0 * e_red * dx;
+    const double J_R = quotient(2 * D_R * k0 * (e_red * C_O0 - e_ox * C_R0), den);
     return {J_R, -J_R};
 }
 
@@ -49,7 +49,7 @@ void nernst_chain(std::span<const double> e, std::span<const double> D, std::spa
         num += D[i] * C0[i];
         den += D[i] * weights[i];
     }
-    const double C_R1s = num / den;
+    const double C_R1s = quotient(num, den);
     for (std::size_t i = 0; i < species; ++i) J[i] = -(2 * D[i] / dx) * (C0[i] - weights[i] * C_R1s);
 }
 

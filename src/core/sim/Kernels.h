@@ -7,10 +7,19 @@
 #include <span>
 #include <vector>
 
+#include "core/base/Error.h"
+
 namespace quorvex::sim {
 
 inline constexpr double F_const = 96485.0;
 inline constexpr double R_const = 8.314462618;
+
+// num / den for the boundary rules: a zero denominator (0 K, vanishing diffusion
+// coefficients or rate constants) fails the run instead of handing out inf or NaN currents.
+inline double quotient(double num, double den) {
+    if (den == 0) throw Error("float division by zero");
+    return num / den;
+}
 
 // New value of an interior element from the previous row's elements k-1, k, k+1.
 inline double _simcv_ck0(double c0, double c1, double c2, double D, double dt, double dx) {

@@ -285,10 +285,10 @@ KernelOutput _simcv_calc_20(const Params& prm, std::span<const double> plist, do
     // Solved through O1: s1 = Σ D·C / (D_R/e1 + D_O1 + D_O2·e2).
     auto surface = [&](double E, const std::array<double, 3>& c0, std::array<double, 3>& J) {
         const auto e = nernst_factors(c, E);
-        const double denom = c.D[0] / e[0] + c.D[1] + c.D[2] * e[1];
+        const double denom = quotient(c.D[0], e[0]) + c.D[1] + c.D[2] * e[1];
         const double common = c.D[0] * c0[0] + c.D[1] * c0[1] + c.D[2] * c0[2];
-        const double s1 = common / denom;
-        const double sR = s1 / e[0];
+        const double s1 = quotient(common, denom);
+        const double sR = quotient(s1, e[0]);
         const double s2 = e[1] * s1;
         J[0] = -(2 * c.D[0] / dx) * (c0[0] - sR);
         J[1] = -(2 * c.D[1] / dx) * (c0[1] - s1);
@@ -311,11 +311,11 @@ KernelOutput _simcv_calc_21(const Params& prm, std::span<const double> plist, do
         const double a = 2 * DR + k1 * e_ox1 * dx;
         const double b = 2 * DO2 + k2 * e_red2 * dx;
         const double Dden = DR * b * k1 * e_red1 * dx + DO1 * a * b + DO2 * a * k2 * e_ox2 * dx;
-        const double s1 = (DR * b * k1 * e_ox1 * dx * c0[0] + DO1 * a * b * c0[1] + DO2 * a * k2 * e_red2 * dx * c0[2]) /
-                          Dden;
-        J[0] = 2 * DR * k1 * (e_red1 * s1 - e_ox1 * c0[0]) / a;
+        const double s1 = quotient(
+            DR * b * k1 * e_ox1 * dx * c0[0] + DO1 * a * b * c0[1] + DO2 * a * k2 * e_red2 * dx * c0[2], Dden);
+        J[0] = quotient(2 * DR * k1 * (e_red1 * s1 - e_ox1 * c0[0]), a);
         J[1] = -(2 * DO1 / dx) * (c0[1] - s1);
-        J[2] = 2 * DO2 * k2 * (e_ox2 * s1 - e_red2 * c0[2]) / b;
+        J[2] = quotient(2 * DO2 * k2 * (e_ox2 * s1 - e_red2 * c0[2]), b);
     };
     return run_chain(c, plist, dt, dx, request, surface, NoChemistry{});
 }

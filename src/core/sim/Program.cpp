@@ -115,18 +115,19 @@ KelvaraProgram build_E_program(double Ei, double Elow, double Ehigh, double Ef, 
     const double dt = dE / v;
     out.dt = dt;
     double range = 0.0;
-    if (E_dir != 0) {
+    // Only a direction that is positive or negative sweeps; zero and NaN leave no range.
+    if (E_dir > 0 || E_dir < 0) {
         if (cycle < 1)
             log::error("*** 走査範囲の入力値に誤りがあります ***");
         else
             range = swept_range(E_dir > 0, cycle, Ei, Ef, Elow, Ehigh);
     }
+    // A negative rest would index before the first row; it means no rest. NaN and infinite
+    // rests still fail as counts.
+    out.m_rest = std::max(0LL, trunc_to_int(t_rest / dt));
     const double steps = std::nearbyint(range / dE);
-    // A negative rest would index before the first row; it means no rest.
-    const double rest = std::max(0.0, std::trunc(t_rest / dt));
     out.m_total = round_to_int(steps);
-    out.m_rest = trunc_to_int(rest);
-    check_program_length(std::max(0.0, steps + 1) + rest);
+    check_program_length(std::max(0.0, steps + 1) + static_cast<double>(out.m_rest));
 
     const double El_r = round_half_even(Elow, 5);
     const double Eh_r = round_half_even(Ehigh, 5);
@@ -159,11 +160,15 @@ CaProgram _simit_build_program(double dT, double t_total, const CaProgramSpec& p
     out.E_list.assign(static_cast<std::size_t>(N + 1), program.E_hold);
 
     // Negative segment lengths would count back from the end of the program; they mean none.
-    auto steps = [h](double t) { return std::max(0LL, round_to_int(std::clamp(t / h, -1e18, 1e18))); };
+    // Infinite ones fail like any count that is no integer.
+    auto steps = [h](double t) { return std::max(0LL, round_to_int(t / h)); };
     const long long m0 = std::min(N, steps(program.t_hold));
     const long long m1 = std::min(N, m0 + steps(program.t1));
     for (long long i = m0 + 1; i <= m1; ++i) out.E_list[static_cast<std::size_t>(i)] = program.E1;
-    const double tail = program.mode.starts_with("二重") ? program.E2 : program.E1;
+    const bool double_step = program.mode.starts_with("二重");
+    // The second step's length is only counted, never used: the last segment lasts to the end.
+    if (double_step) steps(program.t2);
+    const double tail = double_step ? program.E2 : program.E1;
     for (long long i = m1 + 1; i <= N; ++i) out.E_list[static_cast<std::size_t>(i)] = tail;
     return out;
 }

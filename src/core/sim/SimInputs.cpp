@@ -1,6 +1,5 @@
 #include "core/sim/SimInputs.h"
 
-#include <cctype>
 #include <string>
 
 #include <fmt/format.h>
@@ -29,14 +28,29 @@ long long read_integer(std::string_view text, double fallback) {
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
     long long value = 0;
     bool digits = false, ok = i < t.size();
-    for (; ok && i < t.size(); ++i) {
-        const char c = t[i];
-        if (c == '_' && digits && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1]))) continue;
-        if (!std::isdigit(static_cast<unsigned char>(c)) || value > 100'000'000'000'000LL) {
+    // Decimal digits of any script count, as in the float fields (full-width ones included).
+    auto digit_at = [&t](std::size_t& pos) {
+        if (pos >= t.size()) return -1;
+        if (static_cast<unsigned char>(t[pos]) < 0x80) {
+            const char c = t[pos++];
+            return c >= '0' && c <= '9' ? c - '0' : -1;
+        }
+        return unicode::decimal_digit_value(unicode::next_code_point(t, pos));
+    };
+    while (ok && i < t.size()) {
+        if (t[i] == '_' && digits) {
+            std::size_t after = i + 1;
+            if (digit_at(after) >= 0) {
+                ++i;
+                continue;
+            }
+        }
+        const int d = digit_at(i);
+        if (d < 0 || value > 100'000'000'000'000LL) {
             ok = false;
             break;
         }
-        value = value * 10 + (c - '0');
+        value = value * 10 + d;
         digits = true;
     }
     if (!ok || !digits) throw Error(fmt::format("invalid literal for int() with base 10: '{}'", text));

@@ -46,6 +46,8 @@ TEST(Kelvara, ReadsItsSettingsWithoutFallbacks) {
         {"simcv_cycle", "2.0", "invalid literal for int() with base 10: '2.0'"},
         {"simcv10_n1", "", "invalid literal for int() with base 10: ''"},
         {"simcv_TC", "warm", "could not convert string to float: 'warm'"},
+        {"simcv_TC", "-273.15", "float division by zero"},  // 0 K is not refused up front here
+        {"simcv_trest", "nan", "cannot convert float NaN to integer"},
     };
     for (const auto& c : cases) {
         SimSettings s;

@@ -109,6 +109,10 @@ TEST(KelvaraProgram, TruncatedRestAndEarlierReversal) {
     const auto early = build_E_program(0.4985, -0.5, 0.5, 0.4985, 0.1, 0.001, 2, 0.0, 1.0);
     EXPECT_LT(early.E_list[3], early.E_list[2]);
     EXPECT_EQ(kmax_kelvara(k.m_rest, k.m_total), 180);
+    // A direction that is neither positive nor negative sweeps nothing.
+    const auto none = build_E_program(0.0, -0.5, 0.5, -0.2, 0.1, 0.001, 1, 0.0, std::nan(""));
+    EXPECT_EQ(none.m_total, 0);
+    EXPECT_EQ(none.E_list, std::vector<double>{0.0});
 }
 
 TEST(CaProgram, SingleAndDoubleSteps) {

@@ -85,6 +85,13 @@ TEST(CvRun, InputMessages) {
         {10, {{"simcv_Ehigh", "inf"}}, "cannot convert float infinity to integer"},
         {10, {{"simcv_Dcalc", "-1e-5"}}, "math domain error"},
         {10, {{"simcv_Dcalc", "0"}}, "float division by zero"},
+        // Vanishing coefficients in a boundary rule fail the run instead of giving NaN currents.
+        {11, {{"simcv11_DO1", "0"}}, "float division by zero"},
+        {10, {{"simcv10_DR1", "0"}, {"simcv10_DO1", "0"}}, "float division by zero"},
+        {20, {{"simcv20_DR1", "0"}, {"simcv20_DO1", "0"}, {"simcv20_DO2", "0"}}, "float division by zero"},
+        {21, {{"simcv21_DR1", "0"}, {"simcv21_k1", "0"}}, "float division by zero"},
+        {40, {{"simcv40_DR1", "0"}, {"simcv40_DO1", "0"}, {"simcv40_DO2", "0"}, {"simcv40_DO3", "0"},
+              {"simcv40_DO4", "0"}}, "float division by zero"},
     };
     for (const auto& c : cases) {
         try {
@@ -106,6 +113,7 @@ TEST(CvRun, FallbacksForEmptyAndQuietTemperature) {
     EXPECT_EQ(run_cv(10, {{"simcv_v", ""}, {"simcv_Ehigh", ""}, {"simcv10_E1", ""}}).I, reference.I);
     EXPECT_EQ(run_cv(10, {{"simcv_TC", "warm"}}).I, reference.I);  // 25 °C without a message
     EXPECT_EQ(run_cv(10, {{"simcv10_n1", " 1 "}}).I, reference.I);
+    EXPECT_EQ(run_cv(10, {{"simcv10_n1", "１"}}).I, reference.I);  // full-width digit
     EXPECT_NO_THROW(run_cv(50, {{"simcv50_n1", "1.0"}}));  // real n for the linked couples
     // Emptied conversion constants of code 50 fall back to 0, not to the panel's "1".
     EXPECT_EQ(run_cv(50, {{"simcv50_kO1", ""}, {"simcv50_kR1a", ""}}).I,
@@ -180,6 +188,31 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
     SimSettings t;
     t.simit_TC_var.set("warm");  // no quiet fallback here
     EXPECT_THROW(_simit_run(t), Error);
+
+    const struct {
+        Overrides overrides;
+        const char* message;
+    } cases[] = {
+        {{{"simit_TC", "-273.15"}}, "float division by zero"},  // exactly 0 K
+        {{{"simit_proc", "11"}, {"simit_TC", "-273.15"}}, "float division by zero"},
+        {{{"simit_t_hold", "inf"}}, "cannot convert float infinity to integer"},
+        {{{"simit_t1", "-inf"}}, "cannot convert float infinity to integer"},
+        {{{"simit_prog_mode", "二重ステップ"}, {"simit_t2", "nan"}}, "cannot convert float NaN to integer"},
+    };
+    for (const auto& c : cases) {
+        SimSettings u;
+        apply(u, c.overrides);
+        try {
+            _simit_run(u);
+            ADD_FAILURE() << c.message;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    // The second step's length is not read in single-step mode.
+    SimSettings single;
+    single.simit_t2_var.set("nan");
+    EXPECT_NO_THROW(_simit_run(single));
 }
 
 }  // namespace
