@@ -136,9 +136,14 @@ private:
                 out += symbol;
                 merge(atoms, {{e, 1}}, optional_count(out));
             } else if (is_open(c)) {
+                // Each bracket level is a recursion; pasted text must not be able to exhaust the stack.
+                if (depth_ == kMaxDepth)
+                    throw Error("brackets nested too deeply (position " + std::to_string(pos_ + 1) + ")");
                 ++pos_;
                 std::string inner;
+                ++depth_;
                 std::vector<AtomCount> group = sequence(inner, closing_of(c));
+                --depth_;
                 if (at_end()) throw Error(std::string("missing '") + closing_of(c) + "'");
                 ++pos_;  // the closing bracket
                 out += c;
@@ -171,8 +176,11 @@ private:
         throw Error("unexpected character '" + shown + "' (position " + std::to_string(pos_ + 1) + ")");
     }
 
+    static constexpr int kMaxDepth = 100;
+
     std::string_view s_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

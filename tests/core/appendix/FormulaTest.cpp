@@ -83,6 +83,16 @@ TEST(Formula, MalformedTextFailsWithAReason) {
             EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
         }
     }
+
+    // Pasted text nested beyond any formula fails cleanly instead of exhausting the stack.
+    const auto nested = [](std::size_t depth) { return std::string(depth, '(') + "H" + std::string(depth, ')'); };
+    EXPECT_EQ(Formula::parse(nested(100)).molar_mass(), Formula::parse("H").molar_mass());
+    try {
+        Formula::parse(nested(1'000'000));
+        ADD_FAILURE() << "parsed";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("nested too deeply"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Formula, MolarMassesAgreeWithPublishedValues) {
