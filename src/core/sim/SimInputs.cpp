@@ -10,10 +10,42 @@
 #include "core/base/Unicode.h"
 
 namespace quorvex::sim {
+namespace {
+
+// The field text as the conversion messages quote it: in single quotes, or in double quotes
+// when it holds a single quote and no double one; backslashes, the chosen quote and ASCII
+// control characters escaped, so that the message shows exactly what was typed.
+std::string quoted(std::string_view text) {
+    const bool double_quotes =
+        text.find('\'') != std::string_view::npos && text.find('"') == std::string_view::npos;
+    const char quote = double_quotes ? '"' : '\'';
+    std::string out(1, quote);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == quote || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            out += fmt::format("\\x{:02x}", byte);
+        } else {
+            out += c;
+        }
+    }
+    out += quote;
+    return out;
+}
+
+}  // namespace
 
 double read_real_strict(std::string_view text) {
     if (const auto value = parse_float(text)) return *value;
-    throw Error(fmt::format("could not convert string to float: '{}'", text));
+    throw Error(fmt::format("could not convert string to float: {}", quoted(text)));
 }
 
 double read_real(std::string_view text, double fallback) {
@@ -53,7 +85,7 @@ long long read_integer(std::string_view text, double fallback) {
         value = value * 10 + d;
         digits = true;
     }
-    if (!ok || !digits) throw Error(fmt::format("invalid literal for int() with base 10: '{}'", text));
+    if (!ok || !digits) throw Error(fmt::format("invalid literal for int() with base 10: {}", quoted(text)));
     return negative ? -value : value;
 }
 

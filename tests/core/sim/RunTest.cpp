@@ -79,6 +79,10 @@ TEST(CvRun, InputMessages) {
         {10, {{"simcv_v", "fast"}}, "could not convert string to float: 'fast'"},
         {10, {{"simcv_TC", "-300"}}, "温度が不正です（-300.0 ℃ → -26.85 K ≤ 0）"},
         {10, {{"simcv10_n1", "1.0"}}, "invalid literal for int() with base 10: '1.0'"},
+        // The typed text is quoted as written: quote choice and escapes keep it unambiguous.
+        {10, {{"simcv_v", "it's"}}, "could not convert string to float: \"it's\""},
+        {10, {{"simcv_A", "a\\b\t'\""}}, "could not convert string to float: 'a\\\\b\\t\\'\"'"},
+        {10, {{"simcv10_n1", "1\x01"}}, "invalid literal for int() with base 10: '1\\x01'"},
         {10, {{"simcv_dE", "-0.001"}}, "v and dE must be positive"},
         {99, {}, "不明なプロセス: 99"},
         {10, {{"simcv_v", "nan"}}, "cannot convert float NaN to integer"},
