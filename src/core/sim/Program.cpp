@@ -175,9 +175,9 @@ CaProgram _simit_build_program(double dT, double t_total, const CaProgramSpec& p
 
 double grid_dx(double D_calc, double dt) {
     const double square = D_calc * dt / kModelDiffusion;
-    // A zero or imaginary spacing would only turn every current into NaN.
     if (square < 0) throw Error("math domain error");
-    if (square == 0) throw Error("float division by zero");
+    // A zero spacing is refused by the kernels when they first divide by it, so that the
+    // mechanism and its parameters are checked first.
     return std::sqrt(square);
 }
 

@@ -71,7 +71,7 @@ struct CaProgram {
 
 CaProgram _simit_build_program(double dT, double t_total, const CaProgramSpec& program);
 
-// Grid spacing sqrt(D_calc·dt/0.45) in cm.
+// Grid spacing sqrt(D_calc·dt/0.45) in cm; "math domain error" when negative under the root.
 double grid_dx(double D_calc, double dt);
 // Element count of the CV mechanisms 10 to 41.
 int kmax_cv(long long m_total);

@@ -31,6 +31,8 @@ KernelOutput run_step_loop(const std::array<const char*, S>& names, const std::a
                            const std::array<double, S>& D, std::span<const double> plist, double dt, double dx,
                            int kmax, const ProfileRequest& request, Boundary&& boundary, Chemistry&& chemistry) {
     if (plist.empty()) throw Error("potential program is empty");
+    // Every kernel divides by the spacing in its first step; zero would give NaN currents.
+    if (dx == 0) throw Error("float division by zero");
     if (kmax < 2) throw Error("the grid needs at least two volume elements");
     const std::size_t m_total = plist.size() - 1;
     const auto K = static_cast<std::size_t>(kmax);

@@ -89,6 +89,9 @@ TEST(CvRun, InputMessages) {
         {10, {{"simcv_Ehigh", "inf"}}, "cannot convert float infinity to integer"},
         {10, {{"simcv_Dcalc", "-1e-5"}}, "math domain error"},
         {10, {{"simcv_Dcalc", "0"}}, "float division by zero"},
+        // A zero spacing only fails in the kernel, after the mechanism and its parameters.
+        {99, {{"simcv_Dcalc", "0"}}, "不明なプロセス: 99"},
+        {10, {{"simcv_Dcalc", "0"}, {"simcv10_n1", "x"}}, "invalid literal for int() with base 10: 'x'"},
         // Vanishing coefficients in a boundary rule fail the run instead of giving NaN currents.
         {11, {{"simcv11_DO1", "0"}}, "float division by zero"},
         {10, {{"simcv10_DR1", "0"}, {"simcv10_DO1", "0"}}, "float division by zero"},
@@ -198,6 +201,8 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
         const char* message;
     } cases[] = {
         {{{"simit_TC", "-273.15"}}, "float division by zero"},  // exactly 0 K
+        {{{"simit_Dcalc", "0"}}, "float division by zero"},
+        {{{"simit_Dcalc", "0"}, {"simit_proc", "12"}}, "不明なプロセス: 12"},
         {{{"simit_proc", "11"}, {"simit_TC", "-273.15"}}, "float division by zero"},
         {{{"simit_t_hold", "inf"}}, "cannot convert float infinity to integer"},
         {{{"simit_t1", "-inf"}}, "cannot convert float infinity to integer"},
