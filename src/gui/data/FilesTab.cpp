@@ -172,18 +172,16 @@ QWidget* FilesTab::build_panel() {
     g->addWidget(new QLabel("このファイルに適用する式", frame), 6, 0, 1, 2);
     g->addWidget(new QLabel("（空欄は未使用）", frame), 6, 2);
     auto* exprs = new QGridLayout;
-    exprs->addWidget(new QLabel("X式：f(x)=", frame), 0, 0);
-    auto* x_expr = new QLineEdit(frame);
-    x_expr->setObjectName("file_x_expr");
-    set_char_width(x_expr, 32);
-    bind(x_expr, p.file_x_expr_var);
-    exprs->addWidget(x_expr, 0, 1);
-    exprs->addWidget(new QLabel("Y式：f(y)=", frame), 1, 0);
-    auto* y_expr = new QLineEdit(frame);
-    y_expr->setObjectName("file_y_expr");
-    set_char_width(y_expr, 32);
-    bind(y_expr, p.file_y_expr_var);
-    exprs->addWidget(y_expr, 1, 1);
+    const auto add_entry = [&](int row, const char* label, const char* name, Var<std::string>& var) {
+        exprs->addWidget(new QLabel(label, frame), row, 0);
+        auto* entry = new QLineEdit(frame);
+        entry->setObjectName(name);
+        set_char_width(entry, 32);
+        bind(entry, var);
+        exprs->addWidget(entry, row, 1);
+    };
+    add_entry(0, "X式：f(x)=", "file_x_expr", p.file_x_expr_var);
+    add_entry(1, "Y式：f(y)=", "file_y_expr", p.file_y_expr_var);
     auto* apply = make_button(frame, "適用", ButtonStyle::Plain, 0, [this] { files_._apply_file_expr(); });
     apply->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     exprs->addWidget(apply, 0, 2, 2, 1);
