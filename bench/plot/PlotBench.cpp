@@ -10,10 +10,8 @@
 #include <fstream>
 #include <random>
 
-#include "core/data/FilesController.h"
-#include "figure/Export.h"
 #include "figure/Renderer.h"
-#include "plot/PlotComposer.h"
+#include "plot/HeadlessApp.h"
 
 namespace {
 
@@ -38,42 +36,20 @@ const std::string& big_file() {
     return path;
 }
 
-// Answers the open-files dialog with the big file.
-class BenchUi : public quorvex::UiServices {
-public:
-    void show_info(const std::string&, const std::string&) override {}
-    void show_warning(const std::string&, const std::string&) override {}
-    void show_error(const std::string&, const std::string&) override {}
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    std::vector<std::string> open_files(const quorvex::FileDialogOptions&) override { return {big_file()}; }
-    std::optional<std::string> open_file(const quorvex::FileDialogOptions&) override { return {}; }
-    std::optional<std::string> save_file(const quorvex::FileDialogOptions&) override { return {}; }
-    std::optional<std::string> choose_directory(const std::string&) override { return {}; }
-    std::optional<std::string> choose_color(const std::string&, const std::string&) override { return {}; }
-    void set_clipboard(const std::string&) override {}
-    std::string clipboard() override { return {}; }
-    bool open_in_viewer(const std::string&) override { return false; }
-    void set_status(const std::string&) override {}
-};
-
+// The whole application headless, answering the open-files dialog with the big file and
+// drawing into an image the size of the canvas.
 struct Session {
-    quorvex::AppState state;
-    BenchUi ui;
-    quorvex::AppContext ctx{state, ui, {}};
-    quorvex::FilesController files{ctx};
-    quorvex::figure::Figure fig{8.8, 5.6, 100.0};
-    quorvex::plot::PlotView view{fig};
-    quorvex::plot::AxesUpdater axes{ctx, view};
-    quorvex::plot::PlotComposer composer{ctx, view, axes};
+    quorvex::plot::HeadlessApp headless;
+    quorvex::plot::AppComponents& app = headless.app;
     QImage image{880, 560, QImage::Format_ARGB32_Premultiplied};
 
     Session() {
-        state.read_defaults.default_header_rows_var.set(1);
-        view.draw_now = [this] {
+        headless.state.read_defaults.default_header_rows_var.set(1);
+        headless.ui.open_files_answers.push_back({big_file()});
+        app.view.draw_now = [this] {
             QPainter painter(&image);
-            quorvex::figure::draw_figure(fig, painter);
+            quorvex::figure::draw_figure(app.figure, painter);
         };
-        composer.init_figure();
     }
 };
 
@@ -81,8 +57,8 @@ void BM_AddAndDraw(benchmark::State& state) {
     big_file();
     for (auto _ : state) {
         Session s;
-        s.files.add_files();
-        s.composer.plot();
+        s.app.files.add_files();
+        s.app.composer.plot();
         benchmark::DoNotOptimize(s.image.bits());
     }
 }
@@ -91,14 +67,14 @@ BENCHMARK(BM_AddAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A redraw after panning: the interactive cost once the data is on the axes.
 void BM_Redraw(benchmark::State& state) {
     Session s;
-    s.files.add_files();
-    s.composer.plot();
-    auto& x = s.view.ax->xaxis();
+    s.app.files.add_files();
+    s.app.composer.plot();
+    auto& x = s.app.view.ax->xaxis();
     for (auto _ : state) {
         const auto [a, b] = x.limits();
         x.set_limits(a + 1, b + 1);
         QPainter painter(&s.image);
-        quorvex::figure::draw_figure(s.fig, painter);
+        quorvex::figure::draw_figure(s.app.figure, painter);
     }
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);

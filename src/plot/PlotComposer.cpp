@@ -79,7 +79,7 @@ void PlotComposer::plot() {
     AppState& st = ctx_.state;
     const PlotSettings& ps = st.plot;
     try {
-        Hooks::call(hooks.remove_detection_markers);
+        hooks.remove_detection_markers();
     } catch (...) {
     }
     if (st.datasets.empty() && !ps.func.func_enable_var.get()) {
@@ -167,7 +167,7 @@ void PlotComposer::plot() {
             bool segmented = false;
             if (hooks.draw_cv_segments) {
                 try {
-                    segmented = hooks.draw_cv_segments(k, drawn, props, g.scatter);
+                    segmented = hooks.draw_cv_segments(k, drawn, props, g.scatter).value_or(false);
                 } catch (const std::exception& e) {
                     log::exception("cv segment drawing error", e);
                     segmented = false;
@@ -222,7 +222,7 @@ void PlotComposer::plot() {
     axes_.update_tick_direction();
     axes_.update_zero_axes_lines();
     try {
-        Hooks::call(hooks._draw_scale_arrow);
+        hooks._draw_scale_arrow();
     } catch (const std::exception& e) {
         log::exception("scale arrow error", e);
     }
@@ -233,7 +233,7 @@ void PlotComposer::plot() {
             for (auto& e : view_.ax2->legend_entries()) entries.push_back(std::move(e));
         ax.remove_legend();
         if (!entries.empty()) ax.set_legend(figure::Legend(std::move(entries)));
-        if (hooks.refill_fit_report) hooks.refill_fit_report(view_._fit_report_lines);
+        hooks.refill_fit_report(view_._fit_report_lines);
     } else if (ax.legend()) {
         ax.legend()->visible = false;
     }
@@ -317,7 +317,7 @@ void PlotComposer::clear_current_plot() {
         view_.remove_right_axis();
         for (const auto* hook : {&hooks.remove_analysis_overlay, &hooks.remove_detection_markers}) {
             try {
-                Hooks::call(*hook);
+                (*hook)();
             } catch (...) {
             }
         }

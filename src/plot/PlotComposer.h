@@ -29,17 +29,17 @@ struct DrawnSeries {
 
 // Steps owned by subsystems that plug in later; empty hooks do nothing.
 struct PlotHooks {
-    std::function<void()> remove_detection_markers;
-    std::function<void()> remove_analysis_overlay;
+    Hook<void()> remove_detection_markers;
+    Hook<void()> remove_analysis_overlay;
     // Draws the regression of a plainly drawn series (only called with fitting switched on).
-    std::function<void(const DrawnSeries&)> add_fit;
+    Hook<void(const DrawnSeries&)> add_fit;
     // Draws the segments of a CV series; false when the series is to be drawn plainly.
-    std::function<bool(std::size_t dataset_index, const DrawnSeries&, const figure::LineProps&, bool scatter)>
+    Hook<bool(std::size_t dataset_index, const DrawnSeries&, const figure::LineProps&, bool scatter)>
         draw_cv_segments;
     // Draws the y = f(x) curve on the given axes; throws on failure.
-    std::function<void(figure::Axes&)> draw_function_curve;
-    std::function<void()> _draw_scale_arrow;
-    std::function<void(const std::vector<std::string>&)> refill_fit_report;
+    Hook<void(figure::Axes&)> draw_function_curve;
+    Hook<void()> _draw_scale_arrow;
+    Hook<void(const std::vector<std::string>&)> refill_fit_report;
 };
 
 class PlotComposer {

@@ -1,13 +1,14 @@
 #pragma once
-// A headless graph over AppState, as the main window has it: the Files operations, the
-// composer and its appearance updates, answering dialogs through the scripted fake.
+// The whole application headless, built from the composition root as the main window builds
+// it, answering dialogs through the scripted fake.
 
 #include <gtest/gtest.h>
 
-#include "core/data/FilesController.h"
+#include "core/app/ManualScheduler.h"
 #include "core/data/Reader.h"
 #include "figure/Artist.h"
-#include "plot/PlotComposer.h"
+#include "plot/AppComponents.h"
+#include "plot/HeadlessFigureWindows.h"
 #include "support/FakeUiServices.h"
 
 namespace quorvex::plot::testing {
@@ -31,16 +32,17 @@ std::vector<const T*> artists_of(const figure::Axes* axes) {
 
 class GraphFixture : public ::testing::Test {
 protected:
-    GraphFixture() { ctx.hooks.plot = [this] { composer.plot(); }; }
-
     AppState state;
     quorvex::testing::FakeUiServices ui;
-    AppContext ctx{state, ui, {}};
-    figure::Figure fig{8.8, 5.6, 100};
-    PlotView view{fig};
-    AxesUpdater axes{ctx, view};
-    PlotComposer composer{ctx, view, axes};
-    FilesController files{ctx};
+    ManualScheduler scheduler;
+    HeadlessFigureWindows windows;
+    AppComponents app{state, {ui, scheduler, windows}};
+    AppContext& ctx = app.ctx;
+    figure::Figure& fig = app.figure;
+    PlotView& view = app.view;
+    AxesUpdater& axes = app.axes;
+    PlotComposer& composer = app.composer;
+    FilesController& files = app.files;
 
     std::vector<QString> labels(const figure::Axes* a) {
         std::vector<QString> out;

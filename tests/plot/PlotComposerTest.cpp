@@ -13,7 +13,10 @@ using Composer = testing::GraphFixture;
 TEST_F(Composer, NoFilesAsksForFilesAndLeavesTheGraph) {
     composer.plot();
     EXPECT_EQ(ui.last_message(), (quorvex::testing::FakeUiServices::Message{"info", "情報", "先にファイルを追加してください。"}));
-    EXPECT_EQ(view.ax, nullptr);
+    // The start graph stays as the window opened with it.
+    ASSERT_NE(view.ax, nullptr);
+    EXPECT_EQ(view.ax->title.text, "くおるべくす 1.0.0 ");
+    EXPECT_TRUE(view.ax->artists().empty());
 }
 
 TEST_F(Composer, SeriesLabelsColoursAndSkipLines) {

@@ -5,37 +5,11 @@
 #include <cstdio>
 
 #include "cli/Command.h"
-#include "core/app/AppContext.h"
-#include "core/data/FilesController.h"
 #include "figure/Export.h"
-#include "plot/PlotComposer.h"
+#include "plot/HeadlessApp.h"
 
 namespace quorvex::cli {
 namespace {
-
-// Dialog answers come from the command line; messages go to standard error.
-class CliUiServices : public UiServices {
-public:
-    explicit CliUiServices(std::vector<std::string> files) : files_(std::move(files)) {}
-
-    void show_info(const std::string&, const std::string& text) override { print(text); }
-    void show_warning(const std::string&, const std::string& text) override { print(text); }
-    void show_error(const std::string&, const std::string& text) override { print(text); }
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    std::vector<std::string> open_files(const FileDialogOptions&) override { return std::exchange(files_, {}); }
-    std::optional<std::string> open_file(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<std::string> save_file(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<std::string> choose_directory(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> choose_color(const std::string&, const std::string&) override { return std::nullopt; }
-    void set_clipboard(const std::string&) override {}
-    std::string clipboard() override { return {}; }
-    bool open_in_viewer(const std::string&) override { return false; }
-    void set_status(const std::string&) override {}
-
-private:
-    static void print(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
-    std::vector<std::string> files_;
-};
 
 int run_plot(const std::vector<std::string>& words) {
     const Args args(words, {"o"});
@@ -48,22 +22,16 @@ int run_plot(const std::vector<std::string>& words) {
     int argc = 1;
     char name[] = "quorvex-cli";
     char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    QGuiApplication qt_app(argc, argv);
 
-    AppState state;
-    CliUiServices ui(args.positionals());
-    AppContext ctx{state, ui, {}};
-    FilesController files(ctx);
-    files.add_files();
-    if (state.datasets.empty()) return 1;
-
-    figure::Figure fig(8.8, 5.6, 100.0);
-    plot::PlotView view(fig);
-    plot::AxesUpdater axes(ctx, view);
-    plot::PlotComposer composer(ctx, view, axes);
-    composer.init_figure();
-    composer.plot();
-    figure::save_figure(fig, QString::fromStdString(*out));
+    plot::HeadlessApp headless;
+    headless.ui.open_files_answers.push_back(args.positionals());
+    headless.ui.message_sink = [](const HeadlessUiServices::Message& m) { std::fprintf(stderr, "%s\n", m.text.c_str()); };
+    plot::AppComponents& app = headless.app;
+    app.files.add_files();
+    if (headless.state.datasets.empty()) return 1;
+    app.composer.plot();
+    figure::save_figure(app.figure, QString::fromStdString(*out));
     return 0;
 }
 

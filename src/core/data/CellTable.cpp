@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/base/Error.h"
+#include "core/base/FloatParse.h"
+#include "core/base/NumberFormat.h"
 
 namespace quorvex {
 
@@ -32,6 +34,8 @@ void CellTable::append_cell(std::string_view cell) {
     width_ = std::max<std::size_t>(width_, row.cell_count);
 }
 
+void CellTable::append_number(double value) { append_cell(format_shortest(value)); }
+
 void CellTable::pop_row() {
     const Row row = rows_.back();
     rows_.pop_back();
@@ -48,6 +52,8 @@ std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
     const std::size_t begin = col == 0 ? 0 : cell_end_[index - 1];
     return std::string_view(text_).substr(r.text_begin + begin, cell_end_[index] - begin);
 }
+
+double CellTable::number(std::size_t row, std::size_t col) const { return to_float_or_nan(cell(row, col)); }
 
 std::vector<std::vector<std::string>> CellTable::to_vectors() const {
     std::vector<std::vector<std::string>> out;

@@ -36,6 +36,8 @@ public:
     }
     void begin_row();
     void append_cell(std::string_view cell);
+    // A number made inside the program, stored as its shortest round-trip text.
+    void append_number(double value);
     // Drops the last row (used while parsing, for rows that turn out to be comments).
     void pop_row();
 
@@ -48,6 +50,8 @@ public:
     std::size_t stored_cells(std::size_t row) const;
 
     std::string_view cell(std::size_t row, std::size_t col) const;
+    // The cell read with the cell-to-number rule: NaN when it is not a number.
+    double number(std::size_t row, std::size_t col) const;
     RowView operator[](std::size_t row) const { return RowView(*this, row); }
     std::vector<std::vector<std::string>> to_vectors() const;
 

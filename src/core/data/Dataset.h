@@ -27,6 +27,11 @@ struct SeriesStyle {
     friend bool operator==(const SeriesStyle&, const SeriesStyle&) = default;
 };
 
+// The one cell model of every table the program keeps (Files list, analysis list, and the
+// series other tools send): cells are text. A file's cells stay exactly as read; numbers
+// computed inside the program are stored in their shortest round-trip form, which the
+// cell-to-number rule (`to_float_or_nan`) reads back to the same double, NaN and infinities
+// included. So a table never needs to know where its cells came from.
 struct Dataset {
     std::string path;
     std::vector<std::string> headers;

@@ -59,7 +59,7 @@ void FilesController::set_names(std::vector<std::string> names) { ctx_.state.fil
 
 void FilesController::refresh_cv_targets() {
     try {
-        Hooks::call(ctx_.hooks.refresh_cv_targets);
+        ctx_.hooks._cvseg_refresh_target_list();
     } catch (const std::exception& e) {
         log::exception("refresh_cv_targets error", e);
     }
@@ -150,7 +150,7 @@ void FilesController::move_selected_file(int direction) {
         std::swap(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(j)]);
         set_names(std::move(names));
         choose_file(j);
-        Hooks::call(ctx_.hooks.plot);
+        ctx_.hooks.plot();
     } catch (const std::exception& e) {
         log::exception("ファイル順序の変更に失敗しました", e);
         ctx_.ui.show_error("表示順変更", std::string("順序の変更に失敗しました。\n") + e.what());
@@ -205,7 +205,7 @@ void FilesController::_on_toggle_selected_file_visible() {
     const bool visible = ctx_.state.files.sel_file_visible_var.get();
     ctx_.state.datasets[static_cast<std::size_t>(i)].visible = visible;
     try {
-        Hooks::call(ctx_.hooks.plot);
+        ctx_.hooks.plot();
     } catch (const std::exception& e) {
         log::exception("plot error", e);
     }
@@ -322,7 +322,7 @@ void FilesController::_apply_file_expr() {
         Dataset& ds = ctx_.state.datasets[static_cast<std::size_t>(i)];
         ds.x_expr = trimmed(ctx_.state.files.file_x_expr_var.get());
         ds.y_expr = trimmed(ctx_.state.files.file_y_expr_var.get());
-        Hooks::call(ctx_.hooks.plot);
+        ctx_.hooks.plot();
         ctx_.state.status_var.set("任意数式（ファイル）を適用しました。");
     } catch (const std::exception& e) {
         log::exception("apply file expression error", e);

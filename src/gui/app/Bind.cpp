@@ -5,15 +5,13 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "gui/app/Widgets.h"
+
 namespace quorvex::gui {
-namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 void bind(QLineEdit* edit, Var<std::string>& var) {
     follow(edit, var, [edit](const std::string& v) {
@@ -80,6 +78,31 @@ void bind(QCheckBox* box, Var<bool>& var) {
 
 void bind(QLabel* label, Var<std::string>& var) {
     follow(label, var, [label](const std::string& v) { label->setText(q(v)); });
+}
+
+void bind_items(QListWidget* list, Var<std::vector<std::string>>& items) {
+    follow(list, items, [list](const std::vector<std::string>& rows) {
+        QSignalBlocker block(list);
+        list->clear();
+        for (const auto& r : rows) list->addItem(q(r));
+    });
+}
+
+void bind_choice_list(QListWidget* list, Var<std::vector<std::string>>& items, Var<int>& choice,
+                      std::function<void(int)> on_pick) {
+    const auto show_choice = [list](int chosen) {
+        QSignalBlocker block(list);
+        if (chosen >= 0 && chosen < list->count())
+            list->setCurrentRow(chosen);
+        else
+            list->clearSelection();
+    };
+    bind_items(list, items);
+    new SubscriptionHolder(list, items.observe([&choice, show_choice](const auto&) { show_choice(choice.get()); }));
+    follow(list, choice, show_choice);
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [on_pick = std::move(on_pick)](int row) {
+        if (on_pick) on_pick(row);
+    });
 }
 
 }  // namespace quorvex::gui

@@ -3,7 +3,9 @@
 // Var's observers update the widget. The binding lives as long as the widget.
 
 #include <QObject>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/base/Var.h"
 
@@ -12,6 +14,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QSpinBox;
 class QWidget;
 
@@ -39,5 +42,12 @@ void bind(QSpinBox* spin, Var<int>& var);
 void bind(QDoubleSpinBox* spin, Var<double>& var);
 void bind(QCheckBox* box, Var<bool>& var);
 void bind(QLabel* label, Var<std::string>& var);
+
+// A list widget showing `items`, one row each.
+void bind_items(QListWidget* list, Var<std::vector<std::string>>& items);
+// A single-choice list: its rows follow `items`, its selection follows `choice` (-1: none),
+// and a row the user picks goes to `on_pick` (which decides what the choice becomes).
+void bind_choice_list(QListWidget* list, Var<std::vector<std::string>>& items, Var<int>& choice,
+                      std::function<void(int)> on_pick);
 
 }  // namespace quorvex::gui

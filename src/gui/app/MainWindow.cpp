@@ -20,63 +20,66 @@
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
 #include "gui/plot/NavigationToolbar.h"
-#include "plot/Observers.h"
 
 namespace quorvex::gui {
 namespace {
 
+// A page whose builder is null stays empty until its subsystem fills it.
 struct TabSpec {
     const char* text;
     bool scrollable;
-    bool natural;
+    bool natural;  // wheel direction of a scrollable page
+    QWidget* (MainWindow::*build)(QWidget* parent);
 };
 
 // The notebook's tabs, in order. Scrollable pages use the natural wheel direction except Notes.
 constexpr TabSpec kTabs[] = {
-    {"ファイル", false, false}, {"ラベル・軸", true, true}, {"範囲・目盛", true, true},
-    {"スタイル", true, true},   {"検出", false, false},     {"解析", true, true},
-    {"メモ", true, false},      {"付録", false, false},     {"シム", true, true},
+    {"ファイル", false, false, &MainWindow::build_files_tab},
+    {"ラベル・軸", true, true, nullptr},
+    {"範囲・目盛", true, true, nullptr},
+    {"スタイル", true, true, nullptr},
+    {"検出", false, false, nullptr},
+    {"解析", true, true, nullptr},
+    {"メモ", true, false, nullptr},
+    {"付録", false, false, nullptr},
+    {"シム", true, true, nullptr},
 };
 
-UiServices* make_ui(MainWindow* window, UiServices* given, std::unique_ptr<UiServices>& own, AppState& state) {
-    if (given) return given;
+UiServices& make_ui(MainWindow* window, UiServices* given, std::unique_ptr<UiServices>& own, AppState& state) {
+    if (given) return *given;
     own = std::make_unique<QtUiServices>(window, [&state](const std::string& text) { state.status_var.set(text); });
-    return own.get();
+    return *own;
 }
 
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
-    : QMainWindow(parent), state_(state), ctx_{state, *make_ui(this, ui, own_ui_, state), {}} {
+    : QMainWindow(parent),
+      state_(state),
+      app_(state, {make_ui(this, ui, own_ui_, state), scheduler_, windows_}) {
     setWindowTitle(QString("Quorvex %1  with Kelvara").arg(kAppVersion));
     resize(1200, 680);
     setMinimumSize(1050, 595);
     _ms_gothic_ok = figure::text::set_ms_gothic_font();
     build_ui();
-    connect_plot();
+    connect_canvas();
     if (!_ms_gothic_ok) {
         QTimer::singleShot(100, this, [this] {
-            ctx_.ui.show_warning("フォント",
+            app_.ctx.ui.show_warning("フォント",
                                  "MS Gothic が見つかりませんでした。既定フォントで表示します。\n"
                                  "（Windows以外、または最小構成の環境だと発生することがあります）");
         });
     }
 }
 
-// The graph's operations behind the footer and Files-tab buttons, and its observers.
-void MainWindow::connect_plot() {
-    view_.request_redraw = [this] { canvas_->draw_idle(); };
-    view_.draw_now = [this] {
+// The main graph draws on the canvas; the toolbar's save button is the image-save operation.
+void MainWindow::connect_canvas() {
+    app_.view.request_redraw = [this] { canvas_->draw_idle(); };
+    app_.view.draw_now = [this] {
         canvas_->draw();
         toolbar_->reset_history();
     };
-    toolbar_->on_save = [this] { Hooks::call(ctx_.hooks.save_image); };
-    composer_.init_figure();
-    Hooks& hooks = ctx_.hooks;
-    hooks.plot = [this] { composer_.plot(); };
-    hooks.clear_current_plot = [this] { composer_.clear_current_plot(); };
-    hooks.auto_xy = [this] { axes_.reset_axis_limits_to_data(); };
-    plot_subscriptions_ = plot::install_plot_observers(state_, axes_, composer_, view_, debouncer_);
+    toolbar_->on_save = [this] { app_.ctx.hooks.save_figure(); };
 }
 
 MainWindow::~MainWindow() = default;
@@ -87,7 +90,7 @@ void MainWindow::build_ui() {
     auto* left = new QWidget(paned_);
     plot_pane_ = new QVBoxLayout(left);
     plot_pane_->setContentsMargins(0, 0, 0, 0);
-    canvas_ = new FigureCanvas(figure_, left);
+    canvas_ = new FigureCanvas(app_.figure, left);
     plot_pane_->addWidget(canvas_, 1);
     toolbar_ = new NavigationToolbar(canvas_, left);
     plot_pane_->addWidget(toolbar_);
@@ -116,12 +119,12 @@ QWidget* MainWindow::build_right_pane() {
     notebook_ = new QTabWidget(right);
     for (const auto& tab : kTabs) {
         QWidget* page = nullptr;
-        if (QString(tab.text) == "ファイル") {
-            files_tab_ = new FilesTab(ctx_, files_, [this] { open_manage_dialog(); },
-                                      [this] { Hooks::call(ctx_.hooks.clear_current_plot); }, notebook_);
-            page = files_tab_;
-        } else if (tab.scrollable) {
-            page = new ScrollPage(tab.natural, notebook_);
+        if (tab.scrollable) {
+            auto* scroll = new ScrollPage(tab.natural, notebook_);
+            if (tab.build) scroll->content()->layout()->addWidget((this->*tab.build)(scroll->content()));
+            page = scroll;
+        } else if (tab.build) {
+            page = (this->*tab.build)(notebook_);
         } else {
             page = new QWidget(notebook_);
             page->setObjectName("Page");
@@ -132,6 +135,12 @@ QWidget* MainWindow::build_right_pane() {
     v->addWidget(notebook_, 1);
     v->addWidget(build_footer(right));
     return right;
+}
+
+QWidget* MainWindow::build_files_tab(QWidget* parent) {
+    files_tab_ = new FilesTab(app_.ctx, app_.files, [this] { open_manage_dialog(); },
+                              [this] { app_.ctx.hooks.clear_current_plot(); }, parent);
+    return files_tab_;
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {
@@ -146,10 +155,10 @@ QWidget* MainWindow::build_footer(QWidget* parent) {
         connect(b, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
         h->addWidget(b, stretch);
     };
-    Hooks& hooks = ctx_.hooks;
-    add("描画", ButtonStyle::ActionPrimary, 1, [&hooks] { Hooks::call(hooks.plot); });
-    add("画像保存", ButtonStyle::ActionSecondary, 1, [&hooks] { Hooks::call(hooks.save_image); });
-    add("オートXY", ButtonStyle::ActionQuaternary, 0, [&hooks] { Hooks::call(hooks.auto_xy); });
+    Hooks& hooks = app_.ctx.hooks;
+    add("描画", ButtonStyle::ActionPrimary, 1, [&hooks] { hooks.plot(); });
+    add("画像保存", ButtonStyle::ActionSecondary, 1, [&hooks] { hooks.save_figure(); });
+    add("オートXY", ButtonStyle::ActionQuaternary, 0, [&hooks] { hooks.reset_axis_limits_to_data(); });
     h->addStretch(0);
     add("最小", ButtonStyle::ActionQuaternary, 0, [this] {
         showNormal();
@@ -175,7 +184,7 @@ void MainWindow::open_manage_dialog() {
 }
 
 void MainWindow::show_mathtext_help() {
-    ctx_.ui.show_info(figure::text::mathtext_help_title().toStdString(), figure::text::mathtext_help_text().toStdString());
+    app_.ctx.ui.show_info(figure::text::mathtext_help_title().toStdString(), figure::text::mathtext_help_text().toStdString());
 }
 
 void MainWindow::reset_window_size() {

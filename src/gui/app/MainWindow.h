@@ -1,20 +1,16 @@
 #pragma once
 // The main window: the graph on the left, the nine-tab notebook on the right with the footer
-// buttons below it, and the status line across the bottom. It creates the operation
-// components, builds the tabs and binds widgets to the AppState; it holds no data itself.
+// buttons below it, and the status line across the bottom. It builds the operation
+// components from the composition root with the Qt services, builds the tabs and binds
+// widgets to the AppState; it holds no data itself.
 
 #include <QMainWindow>
 #include <memory>
 
-#include "core/app/AppContext.h"
-#include "core/app/Debouncer.h"
-#include "core/data/FilesController.h"
-#include "figure/Figure.h"
-#include "plot/AxesUpdater.h"
-#include "plot/PlotComposer.h"
-#include "plot/PlotView.h"
 #include "gui/app/QtScheduler.h"
 #include "gui/app/QtUiServices.h"
+#include "gui/plot/QtFigureWindows.h"
+#include "plot/AppComponents.h"
 
 class QLabel;
 class QSplitter;
@@ -36,17 +32,19 @@ public:
     explicit MainWindow(AppState& state, UiServices* ui = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    AppContext& context() { return ctx_; }
-    Debouncer& debouncer() { return debouncer_; }
+    plot::AppComponents& components() { return app_; }
+    AppContext& context() { return app_.ctx; }
+    Debouncer& debouncer() { return app_.debouncer; }
     QTabWidget* notebook() const { return notebook_; }
     QLabel* status_label() const { return status_label_; }
     FilesTab* files_tab() const { return files_tab_; }
     QSplitter* paned() const { return paned_; }
     FigureCanvas* canvas() const { return canvas_; }
     NavigationToolbar* toolbar() const { return toolbar_; }
-    plot::PlotView& plot_view() { return view_; }
-    plot::PlotComposer& composer() { return composer_; }
-    plot::AxesUpdater& axes_updater() { return axes_; }
+    plot::PlotView& plot_view() { return app_.view; }
+    plot::PlotComposer& composer() { return app_.composer; }
+    plot::AxesUpdater& axes_updater() { return app_.axes; }
+    QtFigureWindows& figure_windows() { return windows_; }
     // The left pane; the graph's canvas and toolbar go into its layout.
     QVBoxLayout* plot_pane() const { return plot_pane_; }
     // Content widget of a tab page by its text ("ラベル・軸", ...), to be filled by its subsystem.
@@ -56,6 +54,9 @@ public:
     void show_mathtext_help();
     void reset_window_size();
 
+    // Tab builders: each returns the page content of its tab.
+    QWidget* build_files_tab(QWidget* parent);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -64,19 +65,13 @@ private:
     QWidget* build_right_pane();
     QWidget* build_footer(QWidget* parent);
     void place_initial_sash();
-    void connect_plot();
+    void connect_canvas();
 
     AppState& state_;
     QtScheduler scheduler_;
-    Debouncer debouncer_{scheduler_};
     std::unique_ptr<UiServices> own_ui_;
-    AppContext ctx_;
-    FilesController files_{ctx_};
-    figure::Figure figure_{8.8, 5.6, 100.0};
-    plot::PlotView view_{figure_};
-    plot::AxesUpdater axes_{ctx_, view_};
-    plot::PlotComposer composer_{ctx_, view_, axes_};
-    std::vector<Subscription> plot_subscriptions_;
+    QtFigureWindows windows_{this};
+    plot::AppComponents app_;
     FigureCanvas* canvas_ = nullptr;
     NavigationToolbar* toolbar_ = nullptr;
     QSplitter* paned_ = nullptr;

@@ -9,10 +9,10 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "gui/app/Widgets.h"
+
 namespace quorvex::gui {
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString filter_text(const std::vector<FileFilter>& filters) {
     QStringList parts;

@@ -16,34 +16,9 @@
 
 #include "gui/app/Bind.h"
 #include "gui/app/Theme.h"
+#include "gui/app/Widgets.h"
 
 namespace quorvex::gui {
-namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-// Width in characters, as the layout tables give it.
-void set_char_width(QWidget* w, int chars) {
-    w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 16);
-}
-
-QPushButton* make_button(QWidget* parent, const QString& text, ButtonStyle style, int chars,
-                         std::function<void()> action) {
-    auto* b = new QPushButton(text, parent);
-    set_button_style(b, style);
-    if (chars > 0) set_char_width(b, chars);
-    QObject::connect(b, &QPushButton::clicked, parent, [action = std::move(action)] {
-        if (action) action();
-    });
-    return b;
-}
-
-// Five visible rows, as the lists of this tab are.
-void set_rows(QListWidget* list, int rows) {
-    list->setFixedHeight(list->fontMetrics().height() * rows + 2 * list->frameWidth() + 6);
-}
-
-}  // namespace
 
 FilesTab::FilesTab(AppContext& ctx, FilesController& files, std::function<void()> open_manage_dialog,
                    std::function<void()> clear_current_plot, QWidget* parent)
@@ -75,9 +50,9 @@ QWidget* FilesTab::build_buttons(std::function<void()> open_manage_dialog, std::
     row1->addWidget(make_button(box, "全クリア", ButtonStyle::Plain, 10, [this] { files_.clear_files(); }));
     row1->addStretch(1);
     row1->addWidget(make_button(box, "プロット読込", ButtonStyle::Highlight_1, 10,
-                                [&hooks] { Hooks::call(hooks.load_project); }));
+                                [&hooks] { hooks.load_project_bundle(); }));
     row1->addWidget(make_button(box, "プロット保存", ButtonStyle::Highlight_2, 10,
-                                [&hooks] { Hooks::call(hooks.save_project); }));
+                                [&hooks] { hooks.save_project_bundle(); }));
     v->addLayout(row1);
 
     files_list_ = new QListWidget(box);
@@ -91,9 +66,9 @@ QWidget* FilesTab::build_buttons(std::function<void()> open_manage_dialog, std::
     row2->addWidget(make_button(box, "▲", ButtonStyle::Plain, 3, [this] { files_.move_selected_file(-1); }));
     row2->addWidget(make_button(box, "▼", ButtonStyle::Plain, 3, [this] { files_.move_selected_file(+1); }));
     row2->addWidget(make_button(box, "解析に追加", ButtonStyle::Highlight_1, 0,
-                                [&hooks] { Hooks::call(hooks.add_selected_to_analysis); }));
+                                [&hooks] { hooks.send_selected_to_analysis(); }));
     row2->addWidget(make_button(box, "表示中を解析に追加", ButtonStyle::Highlight_1, 0,
-                                [&hooks] { Hooks::call(hooks.add_visible_to_analysis); }));
+                                [&hooks] { hooks.send_visible_to_analysis(); }));
     row2->addStretch(1);
     row2->addWidget(make_button(box, "グラフをクリア", ButtonStyle::Plain, 0, std::move(clear_current_plot)));
     v->addLayout(row2);
@@ -141,7 +116,7 @@ QWidget* FilesTab::build_panel() {
     g->addWidget(y_list_, 3, 1, 1, 2);
     Hooks& hooks = ctx_.hooks;
     g->addWidget(make_button(frame, "系列スタイル", ButtonStyle::Plain, 0,
-                             [&hooks] { Hooks::call(hooks.open_series_style_dialog); }),
+                             [&hooks] { hooks.open_series_style_dialog(); }),
                  3, 3, Qt::AlignTop);
 
     g->addWidget(new QLabel("色：", frame), 4, 0);
@@ -195,27 +170,8 @@ QWidget* FilesTab::build_panel() {
 
 void FilesTab::bind_lists() {
     FilesPanel& p = ctx_.state.files;
-    follow(files_list_, p.file_names_var, [this](const std::vector<std::string>& names) {
-        QSignalBlocker block(files_list_);
-        files_list_->clear();
-        for (const auto& n : names) files_list_->addItem(q(n));
-        const int chosen = ctx_.state.files.file_choice_var.get();
-        if (chosen >= 0 && chosen < files_list_->count()) files_list_->setCurrentRow(chosen);
-    });
-    follow(files_list_, p.file_choice_var, [this](int chosen) {
-        QSignalBlocker block(files_list_);
-        if (chosen >= 0 && chosen < files_list_->count())
-            files_list_->setCurrentRow(chosen);
-        else
-            files_list_->clearSelection();
-    });
-    connect(files_list_, &QListWidget::currentRowChanged, this, [this](int row) { files_.choose_file(row); });
-
-    follow(y_list_, p.sel_y_choices_var, [this](const std::vector<std::string>& choices) {
-        QSignalBlocker block(y_list_);
-        y_list_->clear();
-        for (const auto& c : choices) y_list_->addItem(q(c));
-    });
+    bind_choice_list(files_list_, p.file_names_var, p.file_choice_var, [this](int row) { files_.choose_file(row); });
+    bind_items(y_list_, p.sel_y_choices_var);
     // The program may mark several Y columns at once; a click leaves exactly one chosen.
     follow(y_list_, p.sel_y_chosen_var, [this](const std::vector<int>& chosen) {
         QSignalBlocker block(y_list_);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/app/AppState.h"
+#include "core/app/Hooks.h"
 #include "core/app/Debouncer.h"
 #include "core/base/Log.h"
-#include "support/FakeScheduler.h"
+#include "core/app/ManualScheduler.h"
 
 namespace quorvex {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(Debounce, BurstUnderOneKeyRunsOnceAfterTheLastCall) {
-    testing::FakeScheduler scheduler;
+    ManualScheduler scheduler;
     Debouncer debouncer(scheduler);
     int redraws = 0, other = 0;
     debouncer._debounce("redraw", [&] { ++redraws; });
@@ -52,6 +53,29 @@ TEST(AppLog, FailingStatusObserverDoesNotStopLogging) {
     EXPECT_NO_THROW(_log(state, "done"));
     log::logger().clear_sinks();
     EXPECT_EQ(logged, 1);
+}
+
+// An unconnected hook is a switched-off feature: calls do nothing and yield no value.
+TEST(Hook, EmptyDoesNothingConnectedPassesArgumentsAndResult) {
+    Hook<std::vector<double>(std::span<const double>, std::span<const double>)> lowpass;
+    const std::vector<double> xs{1, 2}, ys{3, 4};
+    EXPECT_FALSE(lowpass);
+    EXPECT_FALSE(lowpass(xs, ys).has_value());
+    lowpass = [](std::span<const double> x, std::span<const double> y) {
+        return std::vector<double>{x[0] + y[0], x[1] + y[1]};
+    };
+    EXPECT_EQ(lowpass(xs, ys), (std::vector<double>{4, 6}));
+
+    Hooks hooks;
+    hooks.plot();  // nothing connected: no effect, no failure
+    std::vector<std::string> added;
+    hooks._an_add_dataset = [&](AnalysisDataset record, std::string label, bool select) {
+        added.push_back(record.path + "|" + label + (select ? "|select" : ""));
+    };
+    AnalysisDataset record;
+    record.path = ":func: f";
+    hooks._an_add_dataset(std::move(record), ":func: f", true);
+    EXPECT_EQ(added, std::vector<std::string>{":func: f|:func: f|select"});
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class FilesTab : public ::testing::Test {
 protected:
     FilesTab() : ctx{state, ui, {}}, files(ctx) {
         ctx.hooks.plot = [this] { ++plots; };
-        ctx.hooks.refresh_cv_targets = [this] { ++cv_refreshes; };
+        ctx.hooks._cvseg_refresh_target_list = [this] { ++cv_refreshes; };
         dir = fs::temp_directory_path() / ("quorvex-files-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);

@@ -1,14 +1,15 @@
 #pragma once
-// Scheduler for tests: time stands still until advance() moves it.
+// A scheduler without an event loop: time stands still until advance() moves it. Tests run
+// deferred work deterministically with it; the command line simply never advances it.
 
 #include <map>
 #include <utility>
 
 #include "core/app/Scheduler.h"
 
-namespace quorvex::testing {
+namespace quorvex {
 
-class FakeScheduler : public Scheduler {
+class ManualScheduler : public Scheduler {
 public:
     TimerId schedule(std::chrono::milliseconds delay, std::function<void()> fn) override {
         const TimerId id = next_++;
@@ -44,4 +45,4 @@ private:
     std::map<TimerId, Timer> timers_;
 };
 
-}  // namespace quorvex::testing
+}  // namespace quorvex

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers every tab builds its controls with: text conversion, sizes in characters and
+// rows as the layout tables give them, and buttons in the named styles.
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "gui/app/Theme.h"
+
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace quorvex::gui {
+
+inline QString q(const std::string& s) { return QString::fromStdString(s); }
+inline std::string to_std(const QString& text) { return text.toStdString(); }
+
+// Minimum width of a control that holds `chars` digits.
+void set_char_width(QWidget* widget, int chars);
+// Height of a list showing `rows` lines.
+void set_rows(QListWidget* list, int rows);
+// A button in a named style, `chars` wide (0: natural width), running `action` when clicked.
+QPushButton* make_button(QWidget* parent, const QString& text, ButtonStyle style, int chars,
+                         std::function<void()> action);
+
+}  // namespace quorvex::gui

@@ -1,0 +1,22 @@
+#include "plot/AppComponents.h"
+
+#include "plot/Observers.h"
+
+namespace quorvex::plot {
+
+AppComponents::AppComponents(AppState& app_state, AppServices services)
+    : state(app_state), ctx{app_state, services.ui, {}}, windows(services.windows), debouncer(services.scheduler) {
+    connect_hooks();
+    composer.init_figure();
+    observers_ = install_plot_observers(state, axes, composer, view, debouncer);
+}
+
+// Each hook is filled by the component that owns the operation.
+void AppComponents::connect_hooks() {
+    Hooks& hooks = ctx.hooks;
+    hooks.plot = [this] { composer.plot(); };
+    hooks.clear_current_plot = [this] { composer.clear_current_plot(); };
+    hooks.reset_axis_limits_to_data = [this] { axes.reset_axis_limits_to_data(); };
+}
+
+}  // namespace quorvex::plot

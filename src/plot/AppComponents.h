@@ -1,0 +1,57 @@
+#pragma once
+// The composition root: every operation component of the application, built in dependency
+// order over one AppState, with every hook between them filled. The main window, each
+// command-line tool, the tests and the benchmarks all start from here, so none of them can
+// run with a subsystem silently left unconnected. Widget-free: the window only adds the
+// canvas (through the plot view's redraw callbacks) and the tabs.
+
+#include <vector>
+
+#include "core/app/AppContext.h"
+#include "core/app/Debouncer.h"
+#include "core/app/Scheduler.h"
+#include "core/data/FilesController.h"
+#include "figure/Figure.h"
+#include "plot/AxesUpdater.h"
+#include "plot/FigureWindows.h"
+#include "plot/PlotComposer.h"
+#include "plot/PlotView.h"
+
+namespace quorvex::plot {
+
+// What the surroundings provide: dialogs and messages, timers, separate figure windows.
+struct AppServices {
+    UiServices& ui;
+    Scheduler& scheduler;
+    FigureWindows& windows;
+};
+
+class AppComponents {
+public:
+    // The main graph's figure on screen: 8.8 x 5.6 inches at 100 dpi.
+    static constexpr double kFigureWidth = 8.8, kFigureHeight = 5.6, kFigureDpi = 100.0;
+
+    AppComponents(AppState& state, AppServices services);
+    AppComponents(const AppComponents&) = delete;
+    AppComponents& operator=(const AppComponents&) = delete;
+
+    AppState& state;
+    AppContext ctx;
+    FigureWindows& windows;
+    Debouncer debouncer;
+
+    // Files list (built first: later subsystems are handed it as a reference).
+    FilesController files{ctx};
+    // Main graph.
+    figure::Figure figure{kFigureWidth, kFigureHeight, kFigureDpi};
+    PlotView view{figure};
+    AxesUpdater axes{ctx, view};
+    PlotComposer composer{ctx, view, axes};
+
+private:
+    void connect_hooks();
+
+    std::vector<Subscription> observers_;
+};
+
+}  // namespace quorvex::plot
