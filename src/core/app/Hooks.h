@@ -26,8 +26,7 @@ public:
     using Result = std::conditional_t<std::is_void_v<R>, void, std::optional<R>>;
 
     Hook() = default;
-    template <typename F>
-        requires std::is_invocable_r_v<R, F&, Args...>
+    template <typename F, typename = std::enable_if_t<std::is_invocable_r_v<R, F&, Args...>>>
     Hook(F fn) : fn_(std::move(fn)) {}  // implicit: connecting is `hook = lambda;`
 
     explicit operator bool() const { return static_cast<bool>(fn_); }
