@@ -42,19 +42,18 @@ std::size_t match_words(std::string_view s, std::size_t i, const Words& words) {
 
 // Start of the last match of any pattern lying wholly inside s, or npos. Each pattern is
 // searched from the end down to the best start found so far, so a marker near the end
-// ends the search quickly.
+// ends the search quickly; the first words of a pattern that fail to go on (a text full
+// of "Optimization completed" while looking for "Optimization cycle") are passed in one
+// backward sweep.
 std::size_t last_match(std::string_view s, std::initializer_list<Words> patterns) {
     std::size_t last = npos;
     for (const Words& p : patterns) {
-        const std::size_t floor = last == npos ? 0 : last + 1;
-        for (std::string_view rest = s;;) {
-            const std::size_t hit = find_last(rest, p.front(), true, floor);
-            if (hit == npos) break;
+        BackwardSearch firsts(s, p.front(), true, last == npos ? 0 : last + 1);
+        for (std::size_t hit = firsts.next(); hit != npos; hit = firsts.next()) {
             if (match_words(s, hit, p) != npos) {
                 last = hit;
                 break;
             }
-            rest = s.substr(0, hit + p.front().size() - 1);  // matches starting before this one
         }
     }
     return last;

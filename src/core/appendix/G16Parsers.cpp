@@ -292,8 +292,9 @@ namespace {
 std::optional<long long> field_integer(std::string_view f) {
     std::size_t i = (!f.empty() && (f[0] == '+' || f[0] == '-')) ? 1 : 0;
     if (match_digits(f, i) != f.size()) return std::nullopt;
-    const long long v = to_integer(f.substr(i));
-    return f[0] == '-' ? -v : v;
+    const auto v = to_integer(f.substr(i));
+    if (!v) return std::nullopt;
+    return f[0] == '-' ? -*v : *v;
 }
 
 std::string element_symbol(long long z) {
@@ -382,7 +383,9 @@ G16Table _g16_parse_nmr(std::string_view text, std::string_view fname) {
         if (j >= s.size() || s[j] != '=') continue;
         const std::size_t an_start = skip_space(s, j + 1), an_end = match_number(s, an_start, false);
         if (an_end == npos) continue;
-        t.rows.push_back({std::string(fname), to_integer(index), std::string(element),
+        const auto atom = to_integer(index);
+        if (!atom) continue;
+        t.rows.push_back({std::string(fname), *atom, std::string(element),
                           format_value(to_double(s.substr(iso_start, iso_end - iso_start))),
                           format_value(to_double(s.substr(an_start, an_end - an_start)))});
     }
@@ -399,20 +402,24 @@ G16Counts _g16_parse_counts(std::string_view text) {
         {"Alpha Electrons", &G16Counts::na},     {"Beta Electrons", &G16Counts::nb},
         {"Atoms", &G16Counts::natoms},
     };
+    bool found[std::size(keys)] = {};
     constexpr std::string_view kHead = "Number of ";
     for (std::size_t hit = find_in(text, kHead); hit != npos; hit = find_in(text, kHead, hit + 1)) {
         const std::size_t after = hit + kHead.size();
         bool all = true;
-        for (const auto& [name, member] : keys) {
-            if (!(c.*member)) {
-                std::size_t k = match_literal(text, after, name);
+        for (std::size_t n = 0; n < std::size(keys); ++n) {
+            if (!found[n]) {
+                std::size_t k = match_literal(text, after, keys[n].first);
                 if (k != npos && (k = skip_space(text, k)) < text.size() && text[k] == '=') {
                     k = skip_space(text, k + 1);
-                    if (const std::size_t end = match_digits(text, k); end != npos)
-                        c.*member = to_integer(text.substr(k, end - k));
+                    if (const std::size_t end = match_digits(text, k); end != npos) {
+                        // The first match decides, also when its number is too large to keep.
+                        c.*keys[n].second = to_integer(text.substr(k, end - k));
+                        found[n] = true;
+                    }
                 }
             }
-            all = all && (c.*member).has_value();
+            all = all && found[n];
         }
         if (all) break;
     }

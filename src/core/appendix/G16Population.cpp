@@ -34,7 +34,9 @@ bool match_row(std::string_view s, long long& index, std::string_view& element, 
     if (num_start == k) return false;
     const std::size_t num_end = match_number(s, num_start, true);
     if (num_end == npos) return false;
-    index = to_integer(s.substr(i, idx_end - i));
+    const auto atom = to_integer(s.substr(i, idx_end - i));
+    if (!atom) return false;
+    index = *atom;
     element = s.substr(el_start, k - el_start);
     value = to_double(s.substr(num_start, num_end - num_start));
     return true;

@@ -52,9 +52,10 @@ double to_double(std::string_view token) {
     return v;
 }
 
-long long to_integer(std::string_view digits) {
+std::optional<long long> to_integer(std::string_view digits) {
     long long v = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (res.ec != std::errc() || res.ptr != digits.data() + digits.size()) return std::nullopt;
     return v;
 }
 
@@ -169,38 +170,59 @@ std::size_t find_icase(std::string_view text, std::string_view lower_needle, std
     return npos;
 }
 
-std::size_t find_last(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor) {
-    if (needle.empty() || text.size() < needle.size()) return npos;
-    const std::size_t k = rarest_byte(needle);
-    const char a = needle[k];
-    const char b = ignore_case && a >= 'a' && a <= 'z' ? static_cast<char>(a - 32) : a;
-    const auto matches_at = [&](std::size_t start) {
-        for (std::size_t j = 0; j < needle.size(); ++j) {
-            char c = text[start + j];
-            if (ignore_case && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-            if (c != needle[j]) return false;
-        }
-        return true;
-    };
-    // Anchor positions lie in [low, limit); the last one of each letter case is remembered
-    // until the search has moved below it.
-    const std::size_t low = floor + k;
-    std::size_t limit = text.size() - needle.size() + k + 1;
-    const auto last_of = [&](char c) {
-        const void* h = limit > low ? memrchr(text.data() + low, c, limit - low) : nullptr;
-        return h ? static_cast<std::size_t>(static_cast<const char*>(h) - text.data()) : npos;
-    };
-    std::size_t last_a = last_of(a), last_b = b != a ? last_of(b) : npos;
-    while (limit > low) {
-        if (last_a != npos && last_a >= limit) last_a = last_of(a);
-        if (b != a && last_b != npos && last_b >= limit) last_b = last_of(b);
-        std::size_t hit = last_a;
-        if (b != a && last_b != npos && (hit == npos || last_b > hit)) hit = last_b;
-        if (hit == npos) return npos;
-        if (matches_at(hit - k)) return hit - k;
-        limit = hit;
+BackwardSearch::BackwardSearch(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor)
+    : text_(text), needle_(needle), ignore_case_(ignore_case) {
+    if (needle.empty() || text.size() < needle.size()) return;  // limit_ stays 0: nothing to find
+    k_ = rarest_byte(needle);
+    a_ = needle[k_];
+    b_ = ignore_case && a_ >= 'a' && a_ <= 'z' ? static_cast<char>(a_ - 32) : a_;
+    low_ = floor + k_;
+    limit_ = text.size() - needle.size() + k_ + 1;
+    last_a_ = last_of(a_);
+    last_b_ = b_ != a_ ? last_of(b_) : npos;
+}
+
+bool BackwardSearch::matches_at(std::size_t start) const {
+    for (std::size_t j = 0; j < needle_.size(); ++j) {
+        char c = text_[start + j];
+        if (ignore_case_ && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c != needle_[j]) return false;
+    }
+    return true;
+}
+
+std::size_t BackwardSearch::last_of(char c) const {
+    // Windows that double in size keep the work of a step in proportion to the distance it
+    // goes back, also where memrchr is instrumented to check all of the range it is handed.
+    std::size_t hi = limit_, width = 256;
+    while (hi > low_) {
+        const std::size_t lo = hi - std::min(width, hi - low_);
+        if (const void* h = memrchr(text_.data() + lo, c, hi - lo))
+            return static_cast<std::size_t>(static_cast<const char*>(h) - text_.data());
+        hi = lo;
+        width *= 2;
     }
     return npos;
+}
+
+std::size_t BackwardSearch::next() {
+    // The last anchor of each letter case is remembered until the search has moved below
+    // it; a case with no anchor left below the limit is never looked for again.
+    while (limit_ > low_) {
+        if (last_a_ != npos && last_a_ >= limit_) last_a_ = last_of(a_);
+        if (b_ != a_ && last_b_ != npos && last_b_ >= limit_) last_b_ = last_of(b_);
+        std::size_t hit = last_a_;
+        if (b_ != a_ && last_b_ != npos && (hit == npos || last_b_ > hit)) hit = last_b_;
+        if (hit == npos) break;
+        limit_ = hit;
+        if (matches_at(hit - k_)) return hit - k_;
+    }
+    limit_ = low_;
+    return npos;
+}
+
+std::size_t find_last(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor) {
+    return BackwardSearch(text, needle, ignore_case, floor).next();
 }
 
 std::size_t line_start(std::string_view text, std::size_t p, std::size_t floor) {

@@ -4,6 +4,7 @@
 // each function mirroring one small regular-expression piece with its exact semantics.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,9 @@ std::size_t match_literal(std::string_view s, std::size_t i, std::string_view li
 
 // Value of a matched number token (overflow gives +-inf, underflow 0, as a float reader does).
 double to_double(std::string_view token);
-// Value of a matched "\d+" token.
-long long to_integer(std::string_view digits);
+// Value of a matched "\d+" token, or nothing when it does not fit in 64 bits: the field is
+// then malformed, like any field that does not read as a number.
+std::optional<long long> to_integer(std::string_view digits);
 
 // Every "[+-]?\d+(?:\.\d+)?(?:[Ee][+-]?\d+)?" in s, left to right, as numbers.
 std::vector<double> extract_floats(std::string_view s);
@@ -47,9 +49,31 @@ std::string format_value(double v);
 std::size_t find_in(std::string_view text, std::string_view needle, std::size_t from = 0);
 // Case-insensitive (ASCII) search; the needle is given in lower case.
 std::size_t find_icase(std::string_view text, std::string_view lower_needle, std::size_t from = 0);
-// Start of the last occurrence lying wholly in the text and starting at or after `floor`, or
-// npos; with `ignore_case` the needle is given in lower case. Searching from the end finds
-// the markers near the end of an output without reading the rest.
+// The occurrences of a needle lying wholly in the text and starting at or after `floor`,
+// from the last one backwards (overlapping ones included); with `ignore_case` the needle is
+// given in lower case. Searching from the end finds the markers near the end of an output
+// without reading the rest, and each step resumes where the previous one stopped, so that
+// walking through every occurrence reads the text once.
+class BackwardSearch {
+public:
+    BackwardSearch(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor = 0);
+    // Start of the next occurrence further back, or npos.
+    std::size_t next();
+
+private:
+    bool matches_at(std::size_t start) const;
+    std::size_t last_of(char c) const;
+
+    std::string_view text_, needle_;
+    bool ignore_case_;
+    std::size_t k_ = 0;        // index of the needle byte looked for with memrchr
+    char a_ = 0, b_ = 0;       // that byte, and its capital when the case is ignored
+    std::size_t low_ = 0;      // anchor positions lie in [low_, limit_)
+    std::size_t limit_ = 0;
+    std::size_t last_a_ = 0, last_b_ = 0;  // last anchor of each letter case below limit_, or npos
+};
+
+// Start of the last occurrence (the first step of a BackwardSearch), or npos.
 std::size_t find_last(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor = 0);
 
 // Start of the line holding position p, looking back no further than `floor` (so that

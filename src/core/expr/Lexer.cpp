@@ -29,11 +29,11 @@ constexpr std::string_view kOps1 = "+-*/%@&|^~<>()[]{},:.;=";
 
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-// Any non-ASCII character may belong to a name until normalisation says otherwise.
+// Any non-ASCII character may belong to a name until the name scanner judges it.
 bool is_name_start(char32_t c) { return is_ascii_letter(c) || c == '_' || c >= 0x80; }
 bool is_name_char(char32_t c) { return is_name_start(c) || is_ascii_digit(c); }
 
-bool is_xid_start(char32_t c) {
+bool is_id_start(char32_t c) {
     if (c == '_' || c == 0x2118 || c == 0x212E || c == 0x309B || c == 0x309C) return true;
     switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
         case UTF8PROC_CATEGORY_LU: case UTF8PROC_CATEGORY_LL: case UTF8PROC_CATEGORY_LT:
@@ -44,8 +44,8 @@ bool is_xid_start(char32_t c) {
     }
 }
 
-bool is_xid_continue(char32_t c) {
-    if (is_xid_start(c) || c == 0xB7 || c == 0x387 || (c >= 0x1369 && c <= 0x1371) || c == 0x19DA) return true;
+bool is_id_continue(char32_t c) {
+    if (is_id_start(c) || c == 0xB7 || c == 0x387 || (c >= 0x1369 && c <= 0x1371) || c == 0x19DA) return true;
     switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
         case UTF8PROC_CATEGORY_MN: case UTF8PROC_CATEGORY_MC: case UTF8PROC_CATEGORY_ND:
         case UTF8PROC_CATEGORY_PC:
@@ -59,6 +59,23 @@ std::string nfkc(const std::string& utf8) {
     std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> out(
         utf8proc_NFKC(reinterpret_cast<const utf8proc_uint8_t*>(utf8.c_str())), &std::free);
     return out ? std::string(reinterpret_cast<const char*>(out.get())) : utf8;
+}
+
+// Whether a character as typed may stand first (or further on) in a name. A character counts
+// by its own class, and a compatibility character only when its normal form is made of name
+// characters too: superscript two is no letter or digit although it normalises to 2, and a
+// ligature whose normal form holds blanks is no name character although it is a letter.
+bool is_name_piece(char32_t c, bool first) {
+    if (c < 0x80) return is_ascii_letter(c) || c == '_' || (!first && is_ascii_digit(c));
+    if (first ? !is_id_start(c) : !is_id_continue(c)) return false;
+    std::string one;
+    unicode::append_utf8(one, c);
+    const std::string normal = nfkc(one);
+    for (std::size_t pos = 0; pos < normal.size(); first = false) {
+        const char32_t n = unicode::next_code_point(normal, pos);
+        if (first ? !is_id_start(n) : !is_id_continue(n)) return false;
+    }
+    return true;
 }
 
 class Lexer {
@@ -160,6 +177,10 @@ private:
             bracket(static_cast<char>(c));
             return push(TokenKind::Op, std::string(1, static_cast<char>(c)), start);
         }
+        fail_invalid_character(c);
+    }
+
+    [[noreturn]] void fail_invalid_character(char32_t c) const {
         if (c < 0x20 || c == 0x7F) fail(fmt::format("invalid non-printable character U+{:04X}", static_cast<unsigned>(c)));
         std::string shown;
         unicode::append_utf8(shown, c);
@@ -197,31 +218,14 @@ private:
             return push(keyword ? TokenKind::Keyword : TokenKind::Name, raw, start);
         }
         // Compatibility forms (full-width letters and the like) name the same thing as their
-        // plain spelling; whatever is still not a name after that is a stray character.
-        const std::string normal = nfkc(raw);
-        std::size_t pos = 0;
-        bool first = true;
-        while (pos < normal.size()) {
-            const char32_t cp = unicode::next_code_point(normal, pos);
-            if (first ? !is_xid_start(cp) : !is_xid_continue(cp)) {
-                // Report the first original character that is not part of a name.
-                std::size_t k = start;
-                for (; k < i_; ++k) {
-                    std::string one;
-                    unicode::append_utf8(one, cps_[k]);
-                    const std::string n1 = nfkc(one);
-                    std::size_t p1 = 0;
-                    const char32_t c1 = n1.empty() ? cps_[k] : unicode::next_code_point(n1, p1);
-                    if (k == start ? !is_xid_start(c1) : !is_xid_continue(c1)) break;
-                }
-                i_ = std::min(k, i_);
-                std::string shown;
-                unicode::append_utf8(shown, cps_[i_]);
-                fail(fmt::format("invalid character '{}' (U+{:04X})", shown, static_cast<unsigned>(cps_[i_])));
+        // plain spelling; the first character that is not a name character is a stray one.
+        for (std::size_t k = start; k < i_; ++k) {
+            if (!is_name_piece(cps_[k], k == start)) {
+                i_ = k;
+                fail_invalid_character(cps_[k]);
             }
-            first = false;
         }
-        push(TokenKind::Name, normal, start);
+        push(TokenKind::Name, nfkc(raw), start);
     }
 
     static bool is_string_prefix(std::string raw) {

@@ -567,6 +567,11 @@ bool pow_mod(const Value& a, const Value& b, const Value& m, Value& out, Failure
         out = std::int64_t{0};
         return true;
     }
+    const double modulus_bits = static_cast<double>(bit_length(mod));
+    if (modulus_bits * modulus_bits * static_cast<double>(bit_length(b)) > kMaxPowModCost) {
+        why = Failure::IntTooLarge;
+        return false;
+    }
     mpz_class base = as_mpz(a), exponent = as_mpz(b);
     if (exponent < 0) {
         mpz_class inverse;

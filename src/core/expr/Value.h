@@ -40,6 +40,12 @@ std::string_view failure_text(Failure f);
 // Integers past this many bits are refused: nothing a plotted value needs comes near it, and
 // it keeps `9**9**9` from eating the machine.
 inline constexpr std::size_t kMaxIntBits = 100'000;
+// A modular power has a small result whatever it costs to compute: square-and-multiply takes
+// about bits(m)^2 * bits(b) bit operations (fewer with GMP's fast products, so the estimate
+// errs on the safe side). Past this budget, a few milliseconds of work, the point is refused
+// like an oversized integer. Plain integer powers need no budget of their own: their size is
+// checked before computing, which keeps them to a few products of numbers near the cap.
+inline constexpr double kMaxPowModCost = 1e10;
 
 enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, FloorDiv, Mod, Pow };
 enum class CmpOp : std::uint8_t { Eq, Ne, Lt, Le, Gt, Ge };

@@ -26,6 +26,30 @@ TEST(G16Numbers, ExtractFloatsSplitsRunTogetherValues) {
     EXPECT_EQ(_g16_extract_floats("1e999"), std::vector<double>{HUGE_VAL});
 }
 
+// A whole-number field beyond 64 bits cannot be kept: it is malformed, and its line is
+// passed over like any other malformed line (a count stays unknown).
+TEST(G16Numbers, WholeNumbersBeyondSixtyFourBitsAreMalformedFields) {
+    const std::string big = "18446744073709551617";
+    const std::string geom = " Standard orientation:\n ----\n cap\n cap\n ----\n"
+                             "      1      8      0    0.0   0.0   0.1\n"
+                             "      " + big + "      1      0    0.0   0.7  -0.4\n"
+                             "      3      " + big + "      0    0.0  -0.7  -0.4\n"
+                             " ----\n";
+    EXPECT_EQ(lines(_g16_parse_geom(geom, "f")), (Lines{"f,1,O,0,0,0.1"}));
+    const std::string nmr = "  1  C    Isotropic =   57.6  Anisotropy =  159.5\n"
+                            "  " + big + "  H    Isotropic =   24.3  Anisotropy =    3.5\n";
+    EXPECT_EQ(lines(_g16_parse_nmr(nmr, "f")), (Lines{"f,1,C,57.6,159.5"}));
+    const std::string td = " Excited State   1:   Singlet-A   3.0 eV  413.28 nm  f=0.1\n      5 -> 6   0.7\n"
+                           " Excited State   " + big + ":   Singlet-B   4.0 eV  300.00 nm  f=0.2\n      5 -> 7   0.7\n";
+    EXPECT_EQ(lines(_g16_parse_td(td, "f")), (Lines{"f,1,3,413.28,0.1,5 -> 6 0.70"}));
+    EXPECT_EQ(_g16_td_state_labels(td), (std::map<long long, std::string>{{1, "Singlet-A"}}));
+    const std::string population = " Mulliken charges:\n     1  C   -0.10\n  " + big + "  H    0.10\n     2  H    0.10\n\n";
+    EXPECT_EQ(lines(_g16_parse_population(population, "f")), (Lines{"f,Mulliken,1,C,-0.1,", "f,Mulliken,2,H,0.1,"}));
+    const G16Counts c = _g16_parse_counts("Number of Atoms = " + big + "\nNumber of Atoms = 3\nNumber of Basis Functions = 7\n");
+    EXPECT_EQ(c.natoms, std::nullopt);  // the first line decides
+    EXPECT_EQ(c.nbasis, 7);
+}
+
 TEST(G16MoLevels, LastPrintingPerSpinAndKindSortedAndNumbered) {
     const G16Table t = _g16_parse_mo_levels(fixture("radical_td.log"), "radical_td.log", "", "");
     EXPECT_EQ(t.columns, (std::vector<std::string>{"file", "index", "spin", "occ", "energy_Ha", "energy_eV"}));

@@ -86,5 +86,17 @@ TEST(G16OptEnergy, WithoutStartMarkerTheWindowReachesBackToALineBreak) {
     EXPECT_EQ(lines(_g16_parse_opt_energy(shouting, "f")), (Lines{"f,1,-7,-190.4798"}));
 }
 
+TEST(G16OptEnergy, LinesThatOnlyBeginLikeAStartMarkerAreIgnored) {
+    // Every line begins with the first word of the "Optimization cycle" marker and fails on
+    // the second; the search for the start marker passes them all on its way back to the
+    // real one (searching afresh after each such line made this quadratic in the text).
+    std::string text = " Step number 1\n SCF Done:  E(RHF) =  -1.5\n";
+    for (int k = 0; k < 128 * 1024; ++k) text += " Optimization completed.\n";
+    EXPECT_EQ(lines(_g16_parse_opt_energy(text, "f")), (Lines{"f,1,-1.5,-40.8171"}));
+    const std::string cycles = " Optimization cycle\n SCF Done:  E(RHF) =  -2.5\n Optimization   CYCLE 2\n"
+                               " SCF Done:  E(RHF) =  -3.5\n Optimization done\n Optimization completed.\n";
+    EXPECT_EQ(lines(_g16_parse_opt_energy(cycles, "f")), (Lines{"f,1,-3.5,-95.2399"}));
+}
+
 }  // namespace
 }  // namespace quorvex::appendix

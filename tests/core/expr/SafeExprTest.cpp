@@ -122,6 +122,16 @@ TEST(CompileSafeExpr, AcceptsOrRejectsWithTheExactReason) {
         {"(x", NameSet::Basic, Status::Rejected, kSyntax, true},
         {"x)", NameSet::Basic, Status::Rejected, kSyntax, true},
         {"1if x else 2", NameSet::Basic, Status::Compiled, ""},
+        // Names are judged character by character as typed: a character that is no letter,
+        // digit or underscore is refused even where its normal form would be one, and the
+        // refusal names it (also when it is the last one of the name).
+        {"x\u00B2", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u00B2' (U+00B2) (column 2)"},
+        {"x\u00BD", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u00BD' (U+00BD) (column 2)"},
+        {"\u33C2", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u33C2' (U+33C2) (column 1)"},
+        {"a\uFDFAb", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\uFDFA' (U+FDFA) (column 2)"},
+        {"\uFF58\u309B + 1", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u309B' (U+309B) (column 2)"},
+        {"\u00B2 + x", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u00B2' (U+00B2) (column 1)"},
+        {"\uFF58\uFF11 + \u03B1_\u0E01\u0E33", NameSet::Basic, Status::Compiled, ""},  // full-width digit inside a name
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -243,6 +253,15 @@ TEST(SafeEvalExprXy, ComputesTheDocumentedValues) {
         {"sin", 0, 0, 0, 1, kAbsent},
         {"2**1024", 0, 0, 0, 1, kAbsent},        // too large for a double
         {"9**9**9", 0, 0, 0, 1, kAbsent},        // refused instead of computed
+        // Modular powers whose work would be out of all proportion are refused the same way,
+        // before computing; ordinary ones still work.
+        {"pow(3, 2**99999, 2**99999 - 1) % 1000", 0, 0, 0, 1, kAbsent},
+        {"pow(3, -(2**99999), 2**99999 - 1) % 1000", 0, 0, 0, 1, kAbsent},
+        {"pow(3, 10**3000, 2**4096 + 1) % 1000", 0, 0, 0, 1, kAbsent},
+        {"pow(2, 1000, 10**9 + 7)", 0, 0, 0, 1, 688423210},
+        {"pow(3, 2**2047 + 12345, 2**2048 + 981) % 10**6", 0, 0, 0, 1, 204469},
+        {"pow(3, 2**99999, 1)", 0, 0, 0, 1, 0},
+        {"2**1000 // 2**990", 0, 0, 0, 1, 1024},
         {"Ｔｒｕｅ or 1", 0, 0, 0, 1, kAbsent},
         // A real overflow of + - * is infinity, not a failure; callers drop it.
         {"1e308 * 10", 0, 0, 0, 1, std::numeric_limits<double>::infinity()},
