@@ -1,10 +1,13 @@
 // quorvex-cli plot: draws files as the window would with default settings and saves the
-// figure at its on-screen size.
+// figure at its on-screen size. A figure without any series is still saved, but the exit
+// status 3 and the status text tell that nothing could be drawn.
 
 #include <QGuiApplication>
 #include <cstdio>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
+#include "core/base/Error.h"
 #include "core/app/AppContext.h"
 #include "core/data/FilesController.h"
 #include "figure/Export.h"
@@ -63,8 +66,14 @@ int run_plot(const std::vector<std::string>& words) {
     plot::PlotComposer composer(ctx, view, axes);
     composer.init_figure();
     composer.plot();
-    figure::save_figure(fig, QString::fromStdString(*out));
-    return 0;
+    try {
+        figure::save_figure(fig, QString::fromStdString(*out));
+    } catch (const Error& e) {
+        throw OutputError(std::string("保存に失敗しました。\n") + e.what());
+    }
+    if (plot::holds_series(view.ax) || plot::holds_series(view.ax2)) return 0;
+    std::fprintf(stderr, "%s\nno series could be drawn\n", state.status_var.get().c_str());
+    return 3;
 }
 
 const CommandRegistration registration{{
