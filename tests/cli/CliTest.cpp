@@ -158,12 +158,15 @@ TEST_F(Cli, PipeWithoutWriterIsRefusedAtOnce) {
     EXPECT_EQ(r.err, "読み込み失敗: not a regular file: 'pipe.csv'\n");
 }
 
-#ifndef QUORVEX_SANITIZED  // the sanitizers reserve more address space than the limit allows
 // One wide line over many short ones: the document is 150 times the file. It must be
 // written as it is made, within a small memory limit, or refused when the padded cells
 // exceed the budget; never an abort.
 TEST_F(Cli, WideFilesStreamWithinMemoryOrAreRefused) {
+#ifdef QUORVEX_SANITIZED  // the sanitizers reserve far more address space than the limit
+    const std::string limit;
+#else
     const std::string limit = "ulimit -v 1048576 &&";  // 1 GiB of address space
+#endif
     file("wide.csv", wide_then_narrow(1001, 10000));
     const Outcome r = run("read wide.csv", "", limit);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -185,7 +188,6 @@ TEST_F(Cli, WideFilesStreamWithinMemoryOrAreRefused) {
     EXPECT_EQ(refused.err,
               "読み込み失敗: too many cells: 20001 rows × 10001 columns exceed the limit of 200000000 cells\n");
 }
-#endif
 
 #ifdef QUORVEX_CLI_PLOT
 TEST_F(Cli, PlotWritesTheFigureButExitsThreeWhenNothingWasDrawn) {

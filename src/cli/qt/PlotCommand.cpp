@@ -7,8 +7,8 @@
 
 #include "cli/Command.h"
 #include "cli/Output.h"
-#include "core/base/Error.h"
 #include "core/app/AppContext.h"
+#include "core/base/Error.h"
 #include "core/data/FilesController.h"
 #include "figure/Export.h"
 #include "plot/PlotComposer.h"
