@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace quorvex::cli {
 namespace {
@@ -14,25 +13,38 @@ std::map<std::string, Command>& registry() {
 
 }  // namespace
 
-Args::Args(const std::vector<std::string>& words, const std::vector<std::string>& value_options) {
+Args::Args(const std::vector<std::string>& words, const std::vector<std::string>& value_options,
+           const std::vector<std::string>& switches) {
+    const auto declared = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    bool options_ended = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        std::string w = words[i];
-        // A one-letter short option ("-o FILE") is the same as its long spelling.
-        if (w.size() == 2 && w[0] == '-' && std::isalpha(static_cast<unsigned char>(w[1]))) w = "-" + w;
-        if (!w.starts_with("--") || w == "--") {
-            positionals_.push_back(w);
+        const std::string& word = words[i];
+        if (options_ended || word == "-" || !word.starts_with('-')) {
+            positionals_.push_back(word);
             continue;
         }
-        std::string name = w.substr(2);
+        if (word == "--") {
+            options_ended = true;
+            continue;
+        }
+        const bool short_form = word.size() == 2 && std::isalpha(static_cast<unsigned char>(word[1]));
+        if (!short_form && !word.starts_with("--")) throw UsageError{"unknown option: " + word};
+        std::string name = word.substr(short_form ? 1 : 2);
+        std::optional<std::string> value;
         if (const auto eq = name.find('='); eq != std::string::npos) {
-            values_.emplace(name.substr(0, eq), name.substr(eq + 1));
-            continue;
+            value = name.substr(eq + 1);
+            name.resize(eq);
         }
-        if (std::find(value_options.begin(), value_options.end(), name) != value_options.end()) {
-            if (i + 1 >= words.size()) throw UsageError{"option --" + name + " needs a value"};
-            values_.emplace(name, words[++i]);
-        } else {
+        if (declared(value_options, name)) {
+            if (!value && i + 1 >= words.size()) throw UsageError{"option " + word + " needs a value"};
+            values_.emplace(name, value ? *value : words[++i]);
+        } else if (declared(switches, name)) {
+            if (value) throw UsageError{"option --" + name + " takes no value"};
             flags_.push_back(name);
+        } else {
+            throw UsageError{"unknown option: " + word};
         }
     }
 }
@@ -63,11 +75,5 @@ CommandRegistration::CommandRegistration(Command command) {
 }
 
 const std::map<std::string, Command>& commands() { return registry(); }
-
-void print_json_line(const std::string& dumped) {
-    std::fwrite(dumped.data(), 1, dumped.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 }  // namespace quorvex::cli

@@ -8,12 +8,14 @@
 
 namespace quorvex::cli {
 
-// Command-line words after the subcommand: "--name value" options, "--flag" switches and
-// positional words. Options are declared by the command so that values are never taken
-// for positionals.
+// Command-line words after the subcommand: "--name value" or "--name=value" options,
+// "--flag" switches and positional words; "-x" is short for "--x" and every word after "--"
+// is positional. Each command declares its value options and switches, and any other word
+// that starts with "-" is a usage error, so a mistyped option is never silently ignored.
 class Args {
 public:
-    Args(const std::vector<std::string>& words, const std::vector<std::string>& value_options);
+    Args(const std::vector<std::string>& words, const std::vector<std::string>& value_options,
+         const std::vector<std::string>& switches = {});
 
     std::optional<std::string> option(const std::string& name) const;
     std::string option_or(const std::string& name, const std::string& fallback) const;
@@ -46,8 +48,5 @@ public:
 };
 
 const std::map<std::string, Command>& commands();
-
-// Prints a JSON value on standard output, non-ASCII text unescaped, one line.
-void print_json_line(const std::string& dumped);
 
 }  // namespace quorvex::cli

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "core/base/NumberFormat.h"
 #include "core/expr/SafeExpr.h"
 
@@ -91,7 +92,7 @@ ordered_json evaluate_line(const std::string& line, bool extended, bool compile_
 }
 
 int run_expr(const std::vector<std::string>& words) {
-    const Args args(words, {});
+    const Args args(words, {}, {"extended", "compile-only"});
     if (!args.positionals().empty()) throw UsageError{"expr reads its input from standard input"};
     const bool extended = args.flag("extended");
     const bool compile_only = args.flag("compile-only");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "core/appendix/G16Extract.h"
 #include "core/base/Error.h"
 
@@ -20,7 +21,7 @@ int run_g16(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    write_stdout(csv);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "core/appendix/MolecularWeight.h"
 
 namespace quorvex::cli {
@@ -19,7 +20,7 @@ int run_mw(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", out.text.c_str());
         return 1;
     }
-    std::printf("%s\n", out.text.c_str());
+    write_stdout(out.text + "\n");
     return 0;
 }
 

@@ -2,10 +2,10 @@
 // settings (initial texts unless given as NAME=VALUE).
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
 #include "core/base/Error.h"
 #include "core/sim/CaRun.h"
 #include "core/sim/CvRun.h"
@@ -102,18 +102,10 @@ int run_simulate(const std::vector<std::string>& words) {
         return 1;
     }
 
-    if (const auto path = args.option("o")) {
-        std::ofstream out(*path, std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "保存に失敗しました。\n%s\n", path->c_str());
-            return 1;
-        }
-    } else {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
+    if (const auto path = args.option("o"))
+        write_output_file(*path, text);
+    else
+        write_stdout(text);
     return 0;
 }
 

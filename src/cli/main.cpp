@@ -6,21 +6,20 @@
 #include <vector>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
 
 namespace {
 
+using namespace quorvex::cli;
+
 void print_help() {
     std::printf("Usage: quorvex-cli COMMAND [ARGS...]\n\nCommands:\n");
-    for (const auto& [name, command] : quorvex::cli::commands())
+    for (const auto& [name, command] : commands())
         std::printf("  %-10s %s\n      %s\n", name.c_str(), command.summary.c_str(), command.usage.c_str());
     std::printf("\nquorvex-cli COMMAND --help shows the usage of one command.\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    using namespace quorvex::cli;
-    std::vector<std::string> words(argv + 1, argv + argc);
+int run(std::vector<std::string> words) {
     if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         print_help();
         return words.empty() ? 2 : 0;
@@ -46,4 +45,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+    // Output still in the buffer is written here; losing it is a failure like any other.
+    try {
+        close_stdout();
+    } catch (const OutputError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return status != 0 ? status : 1;
+    }
+    return status;
 }

@@ -1,8 +1,11 @@
 #include "figure/Export.h"
 
 #include "core/base/Error.h"
+#include "core/base/FileIo.h"
 #include "figure/Renderer.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -100,41 +103,59 @@ QImage render_image(Figure& figure, const ExportOptions& options)
     return image;
 }
 
-void save_figure(Figure& figure, const QString& path, const ExportOptions& options)
+namespace {
+
+// The whole file in memory: the painters do not report a failed write on a file, so the
+// bytes are written in one checked step afterwards.
+QByteArray encode_figure(Figure& figure, ImageFormat format, const ExportOptions& options, const QString& path)
 {
-    const std::optional<ImageFormat> format = format_for_path(path);
-    if (!format) throw Error("unsupported image format: " + path.toStdString());
-    if (*format == ImageFormat::Png) {
-        if (!render_image(figure, options).save(path, "PNG"))
-            throw Error("cannot write " + path.toStdString());
-        return;
+    const auto failed = [&] { return Error("cannot write " + path.toStdString()); };
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == ImageFormat::Png) {
+        if (!render_image(figure, options).save(&buffer, "PNG")) throw failed();
+        return bytes;
     }
     DpiScope scope(figure, options.dpi);
     figure.prepare();
     const QRectF region = region_px(figure, options);
     const double dpi = figure.dpi();
     QPainter painter;
-    if (*format == ImageFormat::Svg) {
+    if (format == ImageFormat::Svg) {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&buffer);
         svg.setResolution(static_cast<int>(std::lround(dpi)));
         svg.setSize(pixel_size(region));
         svg.setViewBox(QRectF(QPointF(0, 0), region.size()));
-        if (!painter.begin(&svg)) throw Error("cannot write " + path.toStdString());
+        if (!painter.begin(&svg)) throw failed();
         // Viewers without our fonts would substitute others: text goes out as outlines.
         paint(figure, painter, region, true);
-        if (!painter.end()) throw Error("cannot write " + path.toStdString());
+        if (!painter.end()) throw failed();
     } else {
-        QPdfWriter pdf(path);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(static_cast<int>(std::lround(dpi)));
         pdf.setCreator("Quorvex");
         const QPageSize page(QSizeF(region.width() / dpi * 72.0, region.height() / dpi * 72.0), QPageSize::Point,
                              QString(), QPageSize::ExactMatch);
         pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        if (!painter.begin(&pdf)) throw Error("cannot write " + path.toStdString());
+        if (!painter.begin(&pdf)) throw failed();
         paint(figure, painter, region, false);
-        if (!painter.end()) throw Error("cannot write " + path.toStdString());
+        if (!painter.end()) throw failed();
     }
+    if (bytes.isEmpty()) throw failed();
+    return bytes;
+}
+
+}  // namespace
+
+void save_figure(Figure& figure, const QString& path, const ExportOptions& options)
+{
+    const std::optional<ImageFormat> format = format_for_path(path);
+    if (!format) throw Error("unsupported image format: " + path.toStdString());
+    const QByteArray bytes = encode_figure(figure, *format, options, path);
+    write_file_checked(QFile::encodeName(path).toStdString(),
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace quorvex::figure

@@ -26,7 +26,8 @@ QRectF export_region_in(Figure& figure, const ExportOptions& options);
 
 QImage render_image(Figure& figure, const ExportOptions& options = {});
 
-// Writes the figure; the format follows the extension. Throws quorvex::Error on failure.
+// Writes the figure; the format follows the extension. Throws quorvex::Error on any failure,
+// a full disk included.
 void save_figure(Figure& figure, const QString& path, const ExportOptions& options = {});
 
 }  // namespace quorvex::figure

@@ -1,6 +1,8 @@
+#include "core/base/Error.h"
 #include "figure/Export.h"
 #include "figure/Renderer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -140,4 +142,23 @@ TEST(Export, RejectsUnknownExtensions)
     EXPECT_FALSE(format_for_path("a.jpg").has_value());
     EXPECT_EQ(format_for_path("A.PNG"), ImageFormat::Png);
     EXPECT_THROW(save_figure(fig, "/tmp/x.bmp"), std::runtime_error);
+}
+
+TEST(Export, EveryFailedWriteIsReported)
+{
+    Figure fig(2, 1.5, 50);
+    populate(fig);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.svg"));
+    for (const char* name : {"full.png", "full.svg", "full.pdf"})  // a full disk
+        ASSERT_TRUE(QFile::link("/dev/full", dir.filePath(name)));
+    for (const char* name : {"full.png", "full.svg", "full.pdf", "no/such/folder.pdf", "folder.svg"}) {
+        const QString path = dir.filePath(name);
+        try {
+            save_figure(fig, path);
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const quorvex::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
+        }
+    }
 }

@@ -1,10 +1,13 @@
 // quorvex-cli plot: draws files as the window would with default settings and saves the
-// figure at its on-screen size.
+// figure at its on-screen size. A figure without any series is still saved, but the exit
+// status 3 and the status text tell that nothing could be drawn.
 
 #include <QGuiApplication>
 #include <cstdio>
 
 #include "cli/Command.h"
+#include "cli/Output.h"
+#include "core/base/Error.h"
 #include "figure/Export.h"
 #include "plot/HeadlessApp.h"
 
@@ -26,13 +29,21 @@ int run_plot(const std::vector<std::string>& words) {
 
     plot::HeadlessApp headless;
     headless.ui.open_files_answers.push_back(args.positionals());
-    headless.ui.message_sink = [](const HeadlessUiServices::Message& m) { std::fprintf(stderr, "%s\n", m.text.c_str()); };
+    headless.ui.message_sink = [](const HeadlessUiServices::Message& m) {
+        std::fprintf(stderr, "%s\n", m.text.c_str());
+    };
     plot::AppComponents& app = headless.app;
     app.files.add_files();
     if (headless.state.datasets.empty()) return 1;
     app.composer.plot();
-    figure::save_figure(app.figure, QString::fromStdString(*out));
-    return 0;
+    try {
+        figure::save_figure(app.figure, QString::fromStdString(*out));
+    } catch (const Error& e) {
+        throw OutputError(std::string("保存に失敗しました。\n") + e.what());
+    }
+    if (plot::holds_series(app.view.ax) || plot::holds_series(app.view.ax2)) return 0;
+    std::fprintf(stderr, "%s\nno series could be drawn\n", headless.state.status_var.get().c_str());
+    return 3;
 }
 
 const CommandRegistration registration{{

@@ -6,6 +6,7 @@
 
 #include "core/base/Csv.h"
 #include "core/base/Error.h"
+#include "core/base/FileIo.h"
 #include "core/base/TextCodec.h"
 
 namespace quorvex::appendix {
@@ -55,7 +56,7 @@ G16Request g16_request(const AppendixSettings& s) {
 }
 
 std::string g16_read_text(const std::string& path, std::string_view encoding) {
-    std::string text = read_file_bytes(path);
+    std::string text = read_file_bounded(path);
     if (!decodes_as_itself(text, encoding)) text = decode_text(std::move(text), encoding);
     if (text.find('\r') != std::string::npos) normalize_newlines(text);
     if (text.find('&') != std::string::npos) unescape_angle_brackets(text);

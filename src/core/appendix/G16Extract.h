@@ -23,8 +23,8 @@ struct G16Request {
 G16Request g16_request(const AppendixSettings& s);
 
 // The whole file as text: decoded with undecodable bytes dropped, line ends made "\n", and
-// "&lt;" / "&gt;" turned back into "<" / ">". Throws Error with the system's reason when the
-// file cannot be read.
+// "&lt;" / "&gt;" turned back into "<" / ">". Throws Error with the reason when the file
+// cannot be read, is not a regular file or is larger than the input bound (2 GiB).
 std::string g16_read_text(const std::string& path, std::string_view encoding);
 
 // Base name of a path: the file name with its extension, without folders.

@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "core/base/Error.h"
@@ -31,6 +28,19 @@ std::string loose_name(std::string_view name) {
     return out;
 }
 
+// The C library's iconv silently drops every character of a name other than ASCII letters,
+// digits and "-_.,:", starts conversion options at "/" or ",", and takes an empty name as the
+// locale's charset. A name with anything but letters, digits and "-.:" ("!!!", "*", ",",
+// full-width letters, "utf-8//IGNORE") would reach another converter than the one it seems
+// to name, so it is refused.
+bool plain_converter_name(std::string_view n) {
+    const auto is_alnum = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    const auto is_kept = [&](char c) { return is_alnum(c) || c == '-' || c == '.' || c == ':'; };
+    return std::any_of(n.begin(), n.end(), is_alnum) && std::all_of(n.begin(), n.end(), is_kept);
+}
+
 Codec codec_for(std::string_view name) {
     const std::string n = loose_name(name);
     if (n == "utf-8" || n == "utf8" || n == "u8" || n == "utf") return {Kind::Utf8, {}};
@@ -42,8 +52,7 @@ Codec codec_for(std::string_view name) {
     if (n == "latin-1" || n == "latin1" || n == "l1" || n == "iso-8859-1" || n == "iso8859-1")
         return {Kind::Iconv, "ISO-8859-1"};
     if (n == "ascii" || n == "us-ascii") return {Kind::Iconv, "ASCII"};
-    if (n.empty() || n.find('/') != std::string::npos)  // no iconv suffix tricks such as //IGNORE
-        throw Error("unknown encoding: " + std::string(name));
+    if (!plain_converter_name(n)) throw Error("unknown encoding: " + std::string(name));
     // iconv knows most other names in upper case with hyphens (cp1252 -> CP1252, ...).
     std::string upper = n;
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -176,27 +185,6 @@ void normalize_newlines(std::string& text) {
         }
     }
     text.resize(w);
-}
-
-std::string read_file_bytes(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw Error("[Errno 21] Is a directory: '" + path + "'");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("[Errno " + std::to_string(errno) + "] " + std::strerror(errno) + ": '" + path + "'");
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    std::string bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(bytes.data(), size);
-    }
-    if (in.bad() || (size > 0 && !in)) throw Error("[Errno 5] Input/output error: '" + path + "'");
-    if (size < 0) {  // not seekable (a pipe): read it as a stream
-        in.clear();
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return bytes;
 }
 
 }  // namespace quorvex

@@ -20,7 +20,4 @@ std::string encode_text(std::string_view utf8, std::string_view encoding);
 // Turns CR LF and lone CR into LF, as reading a file in text mode does.
 void normalize_newlines(std::string& text);
 
-// Reads a whole file as bytes; throws Error with the system's reason on failure.
-std::string read_file_bytes(const std::string& path);
-
 }  // namespace quorvex

@@ -20,13 +20,12 @@ std::vector<std::string> CellTable::RowView::to_strings() const {
 }
 
 void CellTable::begin_row() {
-    // 32-bit cell indices keep a row entry at 16 bytes; four billion cells is far beyond any
-    // file that fits in memory as text.
-    if (cell_end_.size() >= UINT32_MAX) throw Error("too many cells");
     rows_.push_back(Row{text_.size(), static_cast<std::uint32_t>(cell_end_.size()), 0});
 }
 
 void CellTable::append_cell(std::string_view cell) {
+    if (cell_end_.size() >= cell_limit_)
+        throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
     Row& row = rows_.back();
     text_.append(cell);
     cell_end_.push_back(static_cast<std::uint32_t>(text_.size() - row.text_begin));
@@ -35,6 +34,12 @@ void CellTable::append_cell(std::string_view cell) {
 }
 
 void CellTable::append_number(double value) { append_cell(format_shortest(value)); }
+
+void CellTable::set_cell_limit(std::size_t cells) {
+    // 32-bit cell indices keep a row entry at 16 bytes; four billion cells is far beyond any
+    // file that fits in memory as text.
+    cell_limit_ = std::min<std::size_t>(cells, UINT32_MAX);
+}
 
 void CellTable::pop_row() {
     const Row row = rows_.back();

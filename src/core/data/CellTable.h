@@ -35,9 +35,12 @@ public:
         for (const auto& c : cells) append_cell(std::string_view(c));
     }
     void begin_row();
+    // Throws Error once the table would hold more cells than its limit.
     void append_cell(std::string_view cell);
     // A number made inside the program, stored as its shortest round-trip text.
     void append_number(double value);
+    // Most cells the table may store (default and ceiling: what 32-bit cell indices allow).
+    void set_cell_limit(std::size_t cells);
     // Drops the last row (used while parsing, for rows that turn out to be comments).
     void pop_row();
 
@@ -77,6 +80,7 @@ private:
     std::vector<std::uint32_t> cell_end_;  // end of each cell, relative to its row's text_begin
     std::vector<Row> rows_;
     std::size_t width_ = 0;
+    std::size_t cell_limit_ = UINT32_MAX;
 };
 
 }  // namespace quorvex

@@ -1,9 +1,11 @@
 #include "core/data/Reader.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/base/Csv.h"
 #include "core/base/Error.h"
+#include "core/base/FileIo.h"
 #include "core/base/TextCodec.h"
 #include "core/base/Unicode.h"
 
@@ -11,6 +13,19 @@ namespace quorvex {
 namespace {
 
 bool is_blank(std::string_view cell) { return unicode::trim(cell).empty(); }
+
+Error read_failure(const std::string& reason) { return Error("読み込み失敗: " + reason); }
+
+std::string reason_of(const std::exception& e) {
+    return dynamic_cast<const std::bad_alloc*>(&e) ? "out of memory" : e.what();
+}
+
+// Refuses a table that would be too large once every row is padded to the width.
+void check_cell_count(std::size_t rows, std::size_t width, const ReadLimits& limits) {
+    if (width != 0 && rows > limits.max_cells / width)
+        throw read_failure("too many cells: " + std::to_string(rows) + " rows × " + std::to_string(width) +
+                           " columns exceed the limit of " + std::to_string(limits.max_cells) + " cells");
+}
 
 // Up to the first ten lines of the text, each with its "\n" if it has one.
 std::vector<std::string> sample_lines(std::string_view text) {
@@ -100,19 +115,26 @@ std::vector<std::string> _rstrip_empty_cells(const std::vector<std::string>& row
     return std::vector<std::string>(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows) {
+Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows,
+                        const ReadLimits& limits) {
     const std::string sep = separator_for(sep_choice, text);
     CellTable table;
+    table.set_cell_limit(limits.max_cells);
     // Separators and line ends bound the number of cells and rows from above, so one cheap
     // count up front spares the table every reallocation on large files.
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     const auto separators =
         sep == kWhitespaceSeparator ? text.size() / 8 : static_cast<std::size_t>(std::count(text.begin(), text.end(), sep.front()));
-    table.reserve(text.size() - std::min(text.size(), separators + lines - 1), separators + lines, lines);
-    if (sep == kWhitespaceSeparator)
-        read_whitespace_rows(text, table);
-    else
-        read_delimited_rows(text, sep.front(), table);
+    table.reserve(text.size() - std::min(text.size(), separators + lines - 1),
+                  std::min(separators + lines, limits.max_cells), lines);
+    try {
+        if (sep == kWhitespaceSeparator)
+            read_whitespace_rows(text, table);
+        else
+            read_delimited_rows(text, sep.front(), table);
+    } catch (const Error& e) {
+        throw read_failure(e.what());
+    }
     if (table.empty()) throw Error("データ行が見つかりません。");
 
     rstrip_rows(table);
@@ -122,6 +144,7 @@ Dataset parse_data_text(std::string_view text, const std::string& sep_choice, st
     ds.header_rows = n;
     if (n == 0) {
         const std::size_t width = longest_row(table);
+        check_cell_count(table.rows(), width, limits);
         for (std::size_t i = 0; i < width; ++i) ds.headers.push_back("col_" + std::to_string(i));
         table.set_width(width);
     } else {
@@ -134,6 +157,7 @@ Dataset parse_data_text(std::string_view text, const std::string& sep_choice, st
         table.drop_front(static_cast<std::size_t>(n));
         std::size_t width = longest_row(table);
         if (width == 0) width = header.size();
+        check_cell_count(table.rows(), width, limits);
         header.resize(width);
         for (std::size_t i = 0; i < width; ++i) {
             std::string name(unicode::trim(header[i]));
@@ -147,19 +171,23 @@ Dataset parse_data_text(std::string_view text, const std::string& sep_choice, st
 }
 
 Dataset load_single_file(const std::string& path, const std::string& encoding, const std::string& sep_choice,
-                         std::optional<int> header_rows) {
+                         std::optional<int> header_rows, const ReadLimits& limits) {
     std::string text;
     try {
-        text = decode_text(read_file_bytes(path), encoding);
+        text = decode_text(read_file_bounded(path, limits.max_file_bytes), encoding);
         normalize_newlines(text);
     } catch (const std::exception& e) {
-        throw Error(std::string("読み込み失敗: ") + e.what());
+        throw read_failure(reason_of(e));
     }
-    Dataset ds = parse_data_text(text, sep_choice, header_rows);
-    ds.path = path;
-    ds.enc = encoding;
-    ds.sep_choice = sep_choice;
-    return ds;
+    try {
+        Dataset ds = parse_data_text(text, sep_choice, header_rows, limits);
+        ds.path = path;
+        ds.enc = encoding;
+        ds.sep_choice = sep_choice;
+        return ds;
+    } catch (const std::bad_alloc& e) {
+        throw read_failure(reason_of(e));
+    }
 }
 
 }  // namespace quorvex

@@ -51,6 +51,9 @@ TEST(G16Extract, FailuresAbortTheWholeExtraction) {
               "Standard orientation の最終ブロックが見つかりませんでした。");
     EXPECT_EQ(failure_of({{fixture_path("h2o_opt_freq.log")}, "IR", "", "", ""}), "未対応の抽出タイプ: IR");
     EXPECT_NE(failure_of({{fixture_path("missing.log")}, "NMR", "", "", ""}).find("No such file"), std::string::npos);
+    // Only regular files are read: a device or a pipe could stream without end.
+    EXPECT_EQ(failure_of({{fixture_path("benzene_nmr.log"), "/dev/zero"}, "NMR", "", "", ""}),
+              "not a regular file: '/dev/zero'");
     EXPECT_EQ(failure_of({{fixture_path("h2o_opt_freq.log")}, "NMR", "no-such-encoding", "", ""}),
               "unknown encoding: no-such-encoding");
 }

@@ -43,6 +43,30 @@ TEST(TextCodec, UnknownEncodingIsAnError) {
     EXPECT_THROW(decode_text("x", "no-such-codec"), Error);
     EXPECT_THROW(decode_text("x", "utf-8//IGNORE"), Error);
     EXPECT_THROW(decode_text("x", ""), Error);
+    // Names the C library strips to nothing and then reads as the locale's charset, which
+    // would drop the Japanese text without a word.
+    const std::string full_width_utf8 = "\xEF\xBC\xB5\xEF\xBC\xB4\xEF\xBC\xA6\xEF\xBC\x8D\xEF\xBC\x98";
+    for (const std::string name : {"!!!", "*", "@", ",", " ", "-", "utf-8,", full_width_utf8.c_str()}) {
+        try {
+            decode_text(kUtf8, name);
+            ADD_FAILURE() << "accepted: " << name;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "unknown encoding: " + name);
+        }
+        EXPECT_THROW(encode_text(kUtf8, name), Error) << name;
+    }
+}
+
+TEST(TextCodec, OtherNamesTheConverterKnowsStillWork) {
+    const std::string euro = "\xE2\x82\xAC";
+    const struct {
+        const char* name;
+        std::string bytes, utf8;
+    } cases[] = {
+        {"latin-1", "caf\xE9", "caf\xC3\xA9"}, {"ISO_8859-15", "\xA4", euro}, {"cp1252", "\x80", euro},
+        {"EUC-JP", kEucJp, kUtf8},           {"utf8", kUtf8, kUtf8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode_text(c.bytes, c.name), c.utf8) << c.name;
 }
 
 TEST(TextCodec, EncodeRoundTrips) {

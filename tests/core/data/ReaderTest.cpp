@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -31,13 +32,25 @@ protected:
                  const std::string& enc = "utf-8-sig") {
         return load_single_file(write(bytes), enc, sep, header_rows);
     }
-    std::string error_of(const std::string& bytes, std::optional<int> header_rows, const std::string& enc = "utf-8") {
+    std::string error_of(const std::string& bytes, std::optional<int> header_rows, const std::string& enc = "utf-8",
+                         const ReadLimits& limits = {}) {
+        return error_of_path(write(bytes), header_rows, enc, limits);
+    }
+    static std::string error_of_path(const std::string& path, std::optional<int> header_rows,
+                                     const std::string& enc = "utf-8", const ReadLimits& limits = {}) {
         try {
-            load(bytes, header_rows, "auto", enc);
+            load_single_file(path, enc, "auto", header_rows, limits);
         } catch (const Error& e) {
             return e.what();
         }
         return "(no error)";
+    }
+    std::string fifo() {
+        const fs::path p = write("") + "-fifo";
+        fs::remove(p);
+        if (::mkfifo(p.c_str(), 0600) != 0) return {};
+        written_.push_back(p);
+        return p.string();
     }
 
 private:
@@ -168,6 +181,62 @@ TEST_F(ReaderFile, Errors) {
     } catch (const Error& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("読み込み失敗: ")) << e.what();
     }
+}
+
+TEST_F(ReaderFile, EncodingNamesThatNameNoConverter) {
+    // Stripped by the C library to nothing, these would mean the locale's charset.
+    for (const char* enc : {"!!!", "*", "@", ",", "\xEF\xBC\xB5\xEF\xBC\xB4\xEF\xBC\xA6\xEF\xBC\x8D\xEF\xBC\x98"})
+        EXPECT_EQ(error_of("電位,I\n1,2\n", 1, enc), std::string("読み込み失敗: unknown encoding: ") + enc);
+    EXPECT_EQ(load("x\xE9,y\n1,2\n", 1, "auto", "latin-1").headers, (Headers{"x\xC3\xA9", "y"}));
+}
+
+TEST_F(ReaderFile, OnlyRegularFilesWithinTheSizeBound) {
+    const std::string pipe = fifo();
+    ASSERT_FALSE(pipe.empty());
+    EXPECT_EQ(error_of_path(pipe, 1), "読み込み失敗: not a regular file: '" + pipe + "'");  // returns, no writer needed
+    EXPECT_EQ(error_of_path("/dev/null", 1), "読み込み失敗: not a regular file: '/dev/null'");
+    const std::string nine = write("a,b\n1,23\n");
+    EXPECT_EQ(error_of_path(nine, 1, "utf-8", {.max_file_bytes = 8}),
+              "読み込み失敗: file too large: '" + nine + "' is larger than 8 bytes");
+    EXPECT_EQ(error_of_path(nine, 1, "utf-8", {.max_file_bytes = 9}), "(no error)");
+}
+
+// One wide line over many one-cell lines: few cells stored, but every consumer sees rows
+// padded to the width.
+std::string wide_then_narrow(std::size_t width, std::size_t narrow_lines) {
+    std::string text = "1";
+    for (std::size_t i = 1; i < width; ++i) text += ",1";
+    text += '\n';
+    for (std::size_t i = 0; i < narrow_lines; ++i) text += "1\n";
+    return text;
+}
+
+std::string parse_error(const std::string& text, int header_rows, const ReadLimits& limits = {}) {
+    try {
+        parse_data_text(text, "auto", header_rows, limits);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(ReaderLimits, CellBudgetCountsRowsPaddedToTheWidth) {
+    // 10,000 rows × 20,000 columns is exactly the budget of 200,000,000 cells.
+    const Dataset at_budget = parse_data_text(wide_then_narrow(20000, 9999), "auto", 0);
+    EXPECT_EQ(at_budget.rows.rows() * at_budget.rows.width(), kMaxDatasetCells);
+    EXPECT_EQ(parse_error(wide_then_narrow(20000, 10000), 0),
+              "読み込み失敗: too many cells: 10001 rows × 20000 columns exceed the limit of 200000000 cells");
+    // With a header line the width comes from the data rows.
+    EXPECT_EQ(parse_error("x\n" + wide_then_narrow(20000, 10000), 1),
+              "読み込み失敗: too many cells: 10001 rows × 20000 columns exceed the limit of 200000000 cells");
+    EXPECT_EQ(parse_error(wide_then_narrow(20000, 10000), 1), "(no error)");  // the wide line is the header
+
+    // Cells held while reading count too, before any padding.
+    EXPECT_EQ(parse_error("1,2,3\n4,5,6\n", 0, {.max_cells = 5}),
+              "読み込み失敗: too many cells: more than the limit of 5 cells");
+    EXPECT_EQ(parse_error("1,2,3\n4\n5\n", 0, {.max_cells = 6}),
+              "読み込み失敗: too many cells: 3 rows × 3 columns exceed the limit of 6 cells");
+    EXPECT_EQ(parse_error("1,2,3\n4,5,6\n", 0, {.max_cells = 6}), "(no error)");
 }
 
 }  // namespace

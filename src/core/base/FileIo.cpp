@@ -1,0 +1,97 @@
+#include "core/base/FileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "core/base/Error.h"
+
+namespace quorvex {
+namespace {
+
+Error system_error(int err, const std::string& path) {
+    return Error("[Errno " + std::to_string(err) + "] " + std::strerror(err) + ": '" + path + "'");
+}
+
+std::string size_text(std::uint64_t bytes) {
+    constexpr std::uint64_t kib = 1024, mib = kib * 1024, gib = mib * 1024;
+    for (const auto& [unit, name] : {std::pair{gib, " GiB"}, std::pair{mib, " MiB"}, std::pair{kib, " KiB"}})
+        if (bytes >= unit && bytes % unit == 0) return std::to_string(bytes / unit) + name;
+    return std::to_string(bytes) + " bytes";
+}
+
+Error too_large(const std::string& path, std::uint64_t max_bytes) {
+    return Error("file too large: '" + path + "' is larger than " + size_text(max_bytes));
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the result; the destructor then has nothing left to do.
+    int close() { return ::close(std::exchange(fd_, -1)); }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string read_file_bounded(const std::string& path, std::uint64_t max_bytes) {
+    // Without O_NONBLOCK, opening a FIFO that has no writer waits for one forever.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) throw system_error(errno, path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throw system_error(errno, path);
+    if (S_ISDIR(st.st_mode)) throw system_error(EISDIR, path);
+    if (!S_ISREG(st.st_mode)) throw Error("not a regular file: '" + path + "'");
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) throw too_large(path, max_bytes);
+    if (const int flags = ::fcntl(fd.get(), F_GETFL); flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+
+    // The size is a hint: the file may change while it is read (and files under /proc
+    // report 0), so reading goes on to the end, still within the bound.
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t used = 0;
+    char overflow[65536];
+    for (;;) {
+        const bool in_place = used < bytes.size();
+        char* dst = in_place ? bytes.data() + used : overflow;
+        const std::size_t room = in_place ? bytes.size() - used : sizeof overflow;
+        const ssize_t n = ::read(fd.get(), dst, room);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw system_error(errno, path);
+        }
+        if (n == 0) break;
+        if (!in_place) {
+            if (used + static_cast<std::uint64_t>(n) > max_bytes) throw too_large(path, max_bytes);
+            bytes.append(overflow, static_cast<std::size_t>(n));
+        }
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+void write_file_checked(const std::string& path, std::string_view bytes) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.get() < 0) throw system_error(errno, path);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw system_error(n < 0 ? errno : EIO, path);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (fd.close() != 0) throw system_error(errno, path);
+}
+
+}  // namespace quorvex

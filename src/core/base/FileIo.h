@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file reading with a size bound, and whole-file writing where every failure counts.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+// Input files larger than this are refused: the text, its decoded copy and the cells made
+// from it must fit in memory together.
+inline constexpr std::uint64_t kMaxInputFileBytes = std::uint64_t{2} << 30;  // 2 GiB
+
+// Reads a regular file as bytes. Pipes, devices, sockets and folders are refused (a pipe
+// without a writer would block, an endless one would never end), and so is a file larger
+// than max_bytes. Throws Error with the reason on any failure.
+std::string read_file_bounded(const std::string& path, std::uint64_t max_bytes = kMaxInputFileBytes);
+
+// Creates or truncates the file and writes the bytes; a failed open, write or close
+// (a full disk shows at write or close) throws Error with the system's reason.
+void write_file_checked(const std::string& path, std::string_view bytes);
+
+}  // namespace quorvex
