@@ -2,7 +2,9 @@
 # Installs the Debian packages Quorvex builds and runs with, then configures and builds.
 #   scripts/setup.sh              everything, into build/
 #   scripts/setup.sh --sanitize   the Qt-free core and its tests with ASan+UBSan, into build-asan/
-# Warnings are errors when CI is set.
+#   scripts/setup.sh --fuzz       the libFuzzer harnesses (clang, ASan+UBSan), into build-fuzz/
+# Warnings are errors when CI is set, except in the fuzzing build: its compiler is clang, and
+# its job is to find faults at run time, not to police warnings the GCC builds already check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +16,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
   python3
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -30,11 +33,22 @@ fi
 
 build_dir=build
 cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
-if [ "${1:-}" = "--sanitize" ]; then
-  build_dir=build-asan
-  cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_CORE_ONLY=ON)
-fi
-[ -n "${CI:-}" ] && cmake_args+=(-DQUORVEX_WERROR=ON)
+build_args=()
+werror="${CI:-}"
+case "${1:-}" in
+  --sanitize)
+    build_dir=build-asan
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_CORE_ONLY=ON)
+    ;;
+  --fuzz)
+    build_dir=build-fuzz
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUORVEX_FUZZ=ON
+                -DQUORVEX_CORE_ONLY=ON)
+    build_args=(--target fuzz)
+    werror=
+    ;;
+esac
+[ -n "$werror" ] && cmake_args+=(-DQUORVEX_WERROR=ON)
 
 cmake -S . -B "$build_dir" "${cmake_args[@]}"
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(nproc)" "${build_args[@]}"

@@ -86,21 +86,25 @@ int run_simulate(const std::vector<std::string>& words) {
     }
     for (const auto& a : given) assign(settings, a);
 
-    std::string text;
+    std::string text, warning;
     try {
         if (chrono) {
             const auto run = sim::_simit_run(settings);
             if (run.t.empty()) throw Error("結果が空です。");
             text = sim::current_time_csv(run, ',');
+            warning = run.warning;
         } else {
             const auto run = sim::get_voltammogram(settings, true);
             if (run.E.empty()) throw Error("データがありません。");
             text = sim::voltammogram_csv(run);
+            warning = run.warning;
         }
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    // An unstable grid still gives a result; the warning says not to trust it.
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
 
     if (const auto path = args.option("o"))
         write_output_file(*path, text);

@@ -47,6 +47,7 @@ CaRunResult _simit_run(const SimSettings& s, const ProfileRequest& request) {
     r.meta = out.meta;
     r.meta.dt = c.dT;
     r.species = std::move(out.species);
+    r.warning = stability_warning(out.unstable, c.D_calc);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One chronoamperometry run: settings → step program → kernel of code 10 or 11.
 
+#include <string>
 #include <vector>
 
 #include "core/sim/Mechanisms.h"
@@ -14,6 +15,7 @@ struct CaRunResult {
     double dT = 0.0;
     std::vector<SpeciesTrace> species;  // R1, O1 with a profile request
     GridMeta meta;
+    std::string warning;  // stability warning for the status line, empty when stable
 };
 
 // Throws Error for malformed inputs and runs beyond the bounds, SimNotice for an unknown

@@ -101,6 +101,7 @@ CvRunResult execute_cv(const CvPlan& plan, const ProfileRequest& request) {
     r.IuA.resize(r.I.size());
     std::transform(r.I.begin(), r.I.end(), r.IuA.begin(), [](double i) { return i * 1000000; });
     r.meta = {plan.program.n_rest, static_cast<long long>(r.E.size()) - 1, r.dt, out.meta.dx, out.meta.kmax};
+    r.warning = stability_warning(out.unstable, plan.common.D_calc);
     if (!request.empty()) {
         for (auto& sp : out.species) {
             // The linked couples' second pair (R1a, O1a) is not part of the profiles.
@@ -155,6 +156,7 @@ Voltammogram get_voltammogram(SimSettings& s, bool with_profiles) {
         out.E = std::move(k.E_all);
         out.I = std::move(k.I_all);
         out.IuA = std::move(k.IuA_all);
+        out.warning = std::move(k.warning);
         return out;
     }
     // The CSV asks for the run with profiles, whose tables it does not use; only the
@@ -166,6 +168,7 @@ Voltammogram get_voltammogram(SimSettings& s, bool with_profiles) {
     out.I = std::move(r.I);
     out.IuA = std::move(r.IuA);
     out.dt = r.dt;
+    out.warning = std::move(r.warning);
     return out;
 }
 

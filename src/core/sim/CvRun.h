@@ -43,6 +43,9 @@ struct CvRunResult {
     // mechanism has them), rows and elements counted from the scan start.
     std::vector<SpeciesTrace> species;
     CvMeta meta;
+    // Set when the grid makes the explicit scheme unstable for some species: the run still
+    // hands back its numbers, and callers show this text in the status line.
+    std::string warning;
 };
 
 // The parameter record of a mechanism from its settings (fallbacks for empty or missing ones).
@@ -67,6 +70,7 @@ void _simcv_update_scheme(SimSettings& s);
 struct Voltammogram {
     std::vector<double> E, I, IuA;
     double dt = 0.0;
+    std::string warning;  // the run's stability warning, empty when stable
 };
 
 // The voltammogram the plots and the CSV use: from the second engine when the x = 0 option

@@ -73,6 +73,7 @@ KelvaraResult run_cv_process_10_Kelvara(const KelvaraProgramRecord& program, dou
     };
     r.I_all = std::move(out.I);
     from_scan(r.I_all);
+    r.warning = stability_warning(out.unstable, D_calc);
     r.IuA_all.resize(r.I_all.size());
     std::transform(r.I_all.begin(), r.I_all.end(), r.IuA_all.begin(), [](double i) { return i * 1000000; });
     if (!request.empty()) {

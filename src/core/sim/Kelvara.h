@@ -3,6 +3,7 @@
 // so that profiles can show surface concentrations at x = 0. It reads its settings without
 // fallbacks and follows the program rules of build_E_program.
 
+#include <string>
 #include <vector>
 
 #include "core/sim/Program.h"
@@ -45,6 +46,7 @@ struct KelvaraResult {
     // `surface_fluxes` requested, each carries J at every scan index.
     std::vector<SpeciesTrace> species;
     KelvaraMeta meta;
+    std::string warning;  // stability warning, empty when stable
 };
 
 // Rest at the first sweep potential for m_rest steps, then the sweep; currents of the sweep only.

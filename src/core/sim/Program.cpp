@@ -181,6 +181,19 @@ double grid_dx(double D_calc, double dt) {
     return std::sqrt(square);
 }
 
+std::string stability_warning(const std::vector<UnstableSpecies>& unstable, double D_calc) {
+    if (unstable.empty()) return {};
+    std::string species;
+    for (const auto& u : unstable) {
+        if (!species.empty()) species += "、";
+        species += fmt::format("{}: D={} cm²/s → λ={}", u.name, format_general(u.D, 6), format_general(u.lambda, 4));
+    }
+    return fmt::format(
+        "警告: 陽解法が不安定です（{}。安定条件は 0 ≤ λ = D·Δt/Δx² ≤ {}）。D_calc={} cm²/s "
+        "を各化学種の拡散係数以上にしてください。結果は信頼できません。",
+        species, format_general(kStableDiffusionLimit, 6), format_general(D_calc, 6));
+}
+
 int kmax_cv(long long m_total) {
     const double m = static_cast<double>(std::max(1LL, m_total));
     return std::max(2, static_cast<int>(6 * std::sqrt(kModelDiffusion * m)));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/Error.h"
+#include "core/sim/SimResult.h"
 
 namespace quorvex::sim {
 
@@ -24,6 +25,9 @@ private:
 
 // Model diffusion coefficient D_calc·dt/dx² of the explicit scheme.
 inline constexpr double kModelDiffusion = 0.45;
+// The explicit update is stable only for 0 ≤ D·dt/dx² ≤ 0.5; beyond it the profile oscillates
+// with growing amplitude and the currents end as huge numbers or NaN.
+inline constexpr double kStableDiffusionLimit = 0.5;
 
 // Bounds that keep one run within seconds and a few hundred MB instead of freezing the window.
 inline constexpr double kMaxProgramPoints = 2'000'000;
@@ -79,6 +83,11 @@ int kmax_cv(long long m_total);
 int kmax_rounded(long long m_total);
 // Element count of the second engine of mechanism 10 (no lower bound).
 long long kmax_kelvara(long long m_rest, long long m_total);
+
+// Whether a species' D·dt/dx² keeps the explicit update stable (NaN does not).
+inline bool stable_diffusion(double lambda) { return lambda >= 0 && lambda <= kStableDiffusionLimit; }
+// The warning a run carries when species leave the stable range; empty when none does.
+std::string stability_warning(const std::vector<UnstableSpecies>& unstable, double D_calc);
 
 // Python-style conversions of a real to an integer: truncation, and half-even rounding;
 // both refuse NaN and infinities with the conversion's own message.

@@ -41,6 +41,15 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
+// T in K from the °C value; at or below absolute zero every exponential factor of the
+// kernels turns meaningless, so such a run is refused with the value shown both ways.
+double kelvin(double TC) {
+    const double T = 273.15 + TC;
+    if (!(T > 0))
+        throw Error(fmt::format("温度が不正です（{} ℃ → {} K ≤ 0）", format_shortest(TC), format_fixed(T, 2)));
+    return T;
+}
+
 }  // namespace
 
 double read_real_strict(std::string_view text) {
@@ -95,10 +104,7 @@ CvCommon _simcv_collect_common(const SimSettings& s) {
     c.dE = read_real(s.simcv_dE_var.get(), 0.001);
     c.A = read_real(s.simcv_A_var.get(), 0.0707);
     // The temperature quietly falls back to 25 °C: the field is easy to leave half-typed.
-    const auto TC = parse_float(unicode::trim(s.simcv_TC_var.get())).value_or(25.0);
-    c.T = 273.15 + TC;
-    if (!(c.T > 0))
-        throw Error(fmt::format("温度が不正です（{} ℃ → {} K ≤ 0）", format_shortest(TC), format_fixed(c.T, 2)));
+    c.T = kelvin(parse_float(unicode::trim(s.simcv_TC_var.get())).value_or(25.0));
     c.Ei = read_real(s.simcv_Ei_var.get(), -0.5);
     c.Ef = read_real(s.simcv_Ef_var.get(), -0.5);
     c.Elow = read_real(s.simcv_Elow_var.get(), -0.5);
@@ -115,7 +121,7 @@ CaCommon _simit_collect_common(const SimSettings& s) {
     c.dT = read_real(s.simit_dT_var.get(), 0.001);
     c.t_total = read_real(s.simit_t_total_var.get(), 5.0);
     c.A = read_real(s.simit_A_var.get(), 0.0707);
-    c.T = 273.15 + read_real(s.simit_TC_var.get(), 25.0);
+    c.T = kelvin(read_real(s.simit_TC_var.get(), 25.0));
     c.D_calc = read_real(s.simit_Dcalc_var.get(), 1e-5);
     const std::string_view mode = unicode::trim(s.simit_prog_mode_var.get());
     c.program.mode = mode.empty() ? "単一ステップ" : std::string(mode);

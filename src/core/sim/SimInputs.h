@@ -30,6 +30,7 @@ struct CaCommon {
     CaProgramSpec program;
 };
 
+// The chronoamperometry inputs, T in K; the same temperature check as for CV.
 CaCommon _simit_collect_common(const SimSettings& s);
 
 }  // namespace quorvex::sim

@@ -34,10 +34,18 @@ struct GridMeta {
     long long m_total = -1;
 };
 
+// A species whose D·dt/dx² lies outside the range in which the explicit update is stable.
+struct UnstableSpecies {
+    std::string name;
+    double D = 0.0;       // cm²/s
+    double lambda = 0.0;  // D·dt/dx²
+};
+
 struct KernelOutput {
     std::vector<double> I;  // A, one value per program point
     std::vector<SpeciesTrace> species;
     GridMeta meta;
+    std::vector<UnstableSpecies> unstable;  // every simulated species out of bounds, in species order
 };
 
 }  // namespace quorvex::sim

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/Error.h"
+#include "core/sim/Program.h"
 #include "core/sim/SimResult.h"
 
 namespace quorvex::sim {
@@ -67,7 +68,10 @@ KernelOutput run_step_loop(const std::array<const char*, S>& names, const std::a
         std::fill(cur[s], cur[s] + K, bulk[s]);
     }
     std::array<double, S> lambda{};
-    for (std::size_t s = 0; s < S; ++s) lambda[s] = D[s] * dt / (dx * dx);
+    for (std::size_t s = 0; s < S; ++s) {
+        lambda[s] = D[s] * dt / (dx * dx);
+        if (!stable_diffusion(lambda[s])) out.unstable.push_back({names[s], D[s], lambda[s]});
+    }
 
     auto record_rows = [&](std::size_t m) {
         for (; next_row != wanted_rows.end() && next_row->first == m; ++next_row)

@@ -200,10 +200,10 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
         Overrides overrides;
         const char* message;
     } cases[] = {
-        {{{"simit_TC", "-273.15"}}, "float division by zero"},  // exactly 0 K
+        {{{"simit_TC", "-273.15"}}, "温度が不正です（-273.15 ℃ → 0.00 K ≤ 0）"},  // exactly 0 K
         {{{"simit_Dcalc", "0"}}, "float division by zero"},
         {{{"simit_Dcalc", "0"}, {"simit_proc", "12"}}, "不明なプロセス: 12"},
-        {{{"simit_proc", "11"}, {"simit_TC", "-273.15"}}, "float division by zero"},
+        {{{"simit_proc", "11"}, {"simit_TC", "-273.15"}}, "温度が不正です（-273.15 ℃ → 0.00 K ≤ 0）"},
         {{{"simit_t_hold", "inf"}}, "cannot convert float infinity to integer"},
         {{{"simit_t1", "-inf"}}, "cannot convert float infinity to integer"},
         {{{"simit_prog_mode", "二重ステップ"}, {"simit_t2", "nan"}}, "cannot convert float NaN to integer"},
