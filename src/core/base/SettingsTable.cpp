@@ -13,24 +13,16 @@
 namespace quorvex {
 namespace {
 
-bool equals_ignore_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
-
 [[noreturn]] void reject(std::string_view name, std::string_view expected, std::string_view text) {
     throw Error(fmt::format("{}: expected {}, got \"{}\"", name, expected, text));
 }
 
 bool flag_from_text(std::string_view name, std::string_view text) {
-    const auto t = unicode::trim(text);
-    if (t == "1" || equals_ignore_case(t, "true")) return true;
-    if (t == "0" || equals_ignore_case(t, "false")) return false;
+    std::string t(unicode::trim(text));
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (t == "1" || t == "true") return true;
+    if (t == "0" || t == "false") return false;
     reject(name, "1, 0, true or false", text);
 }
 
