@@ -5,13 +5,21 @@
 // needs their headers (Vars and records), so it sits below every subsystem's operations.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/analysis/AnalysisSettings.h"
 #include "core/appendix/AppendixSettings.h"
+#include "core/appendix/NotesSettings.h"
+#include "core/base/SettingsTable.h"
 #include "core/base/Var.h"
+#include "core/cvseg/CvSegSettings.h"
 #include "core/data/Dataset.h"
 #include "core/data/FilesPanel.h"
+#include "core/detect/DetectSettings.h"
+#include "core/export/ImageExportSettings.h"
 #include "core/plot/PlotSettings.h"
+#include "core/plot/ScaleArrowSettings.h"
 #include "core/sim/SimSettings.h"
 
 namespace quorvex {
@@ -25,16 +33,42 @@ struct ReadDefaults {
     Var<int> default_header_rows_var{0};
 };
 
+inline constexpr SettingField<ReadDefaults> kReadDefaultsTable[] = {
+    {"default_enc", &ReadDefaults::default_enc_var},
+    {"default_sep", &ReadDefaults::default_sep_var},
+    {"default_header_rows", &ReadDefaults::default_header_rows_var},
+};
+
 struct AppState {
     Var<std::string> status_var{"準備完了"};
     ReadDefaults read_defaults;
     FilesPanel files;
     plot::PlotSettings plot;
+    cvseg::CvSegSettings cvseg;
+    analysis::AnalysisSettings analysis;
+    detect::DetectSettings detect;
+    image_export::ImageExportSettings save_image;
+    appendix::NotesSettings notes;
     sim::SimSettings sim;
     appendix::AppendixSettings appendix;
 
     std::vector<Dataset> datasets;
+    std::vector<plot::ScaleArrow> scale_arrows = plot::initial_scale_arrows();
+    std::vector<detect::DetectResult> det_results_cache;  // the last detection run, in order
 };
+
+inline constexpr SettingField<AppState> kAppStateTable[] = {
+    {"status", &AppState::status_var},
+};
+
+// Every setting of the application, one table after the other in the order of the members
+// above; of the simulator's mechanism parameters, those created so far.
+std::vector<SettingRef> all_settings(AppState& state);
+
+// The setting called `name` (its name without "_var"; a trailing "_var" is ignored), wherever it
+// lives. A mechanism parameter not created yet is created with its initial text. Throws
+// quorvex::Error "unknown setting: {name}" for any other name.
+SettingRef find_setting(AppState& state, std::string_view name);
 
 // Puts the message into the status line and writes it to the log at INFO; each step
 // ignores its own failure.

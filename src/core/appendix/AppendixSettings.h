@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/SettingsTable.h"
 #include "core/base/Var.h"
 
 namespace quorvex::appendix {
@@ -34,6 +35,19 @@ struct AppendixSettings {
     Var<std::string> ap_g16_view_var{"CLI表示"};
     Var<std::string> ap_g16_preview_limit_var{"800"};  // free text, read as an integer when used
     Var<bool> ap_g16_preview_showall_var{false};
+};
+
+// The settings; the result text, the frame state and the chosen files are what the tab shows.
+inline constexpr SettingField<AppendixSettings> kAppendixSettingsTable[] = {
+    {"ap_formula", &AppendixSettings::ap_formula_var},
+    {"ap_g16_access_word", &AppendixSettings::ap_g16_access_word_var},
+    {"ap_g16_enc", &AppendixSettings::ap_g16_enc_var},
+    {"ap_g16_type", &AppendixSettings::ap_g16_type_var},
+    {"ap_g16_spin", &AppendixSettings::ap_g16_spin_var},
+    {"ap_g16_occ", &AppendixSettings::ap_g16_occ_var},
+    {"ap_g16_view", &AppendixSettings::ap_g16_view_var},
+    {"ap_g16_preview_limit", &AppendixSettings::ap_g16_preview_limit_var},
+    {"ap_g16_preview_showall", &AppendixSettings::ap_g16_preview_showall_var},
 };
 
 }  // namespace quorvex::appendix

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/SettingsTable.h"
 #include "core/base/Var.h"
 
 namespace quorvex {
@@ -28,6 +29,17 @@ struct FilesPanel {
     Var<bool> sel_file_visible_var{true};
     Var<std::string> file_x_expr_var{""};
     Var<std::string> file_y_expr_var{""};
+};
+
+// The panel's settings. The list itself, its choice and the column lists follow the datasets
+// and are no settings.
+inline constexpr SettingField<FilesPanel> kFilesPanelTable[] = {
+    {"sel_file_name", &FilesPanel::sel_file_name_var},
+    {"sel_header_rows", &FilesPanel::sel_header_rows_var},
+    {"sel_x_combo", &FilesPanel::sel_x_combo_var},
+    {"sel_file_visible", &FilesPanel::sel_file_visible_var},
+    {"file_x_expr", &FilesPanel::file_x_expr_var},
+    {"file_y_expr", &FilesPanel::file_y_expr_var},
 };
 
 }  // namespace quorvex

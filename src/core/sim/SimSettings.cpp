@@ -7,60 +7,6 @@
 namespace quorvex::sim {
 namespace {
 
-using TextVar = Var<std::string> SimSettings::*;
-
-struct FixedSetting {
-    std::string_view name;
-    TextVar member;
-};
-
-// The one name table of the fixed text settings.
-constexpr FixedSetting kFixed[] = {
-    {"simcv_v", &SimSettings::simcv_v_var},
-    {"simcv_dE", &SimSettings::simcv_dE_var},
-    {"simcv_A", &SimSettings::simcv_A_var},
-    {"simcv_TC", &SimSettings::simcv_TC_var},
-    {"simcv_Ei", &SimSettings::simcv_Ei_var},
-    {"simcv_Ef", &SimSettings::simcv_Ef_var},
-    {"simcv_Elow", &SimSettings::simcv_Elow_var},
-    {"simcv_Ehigh", &SimSettings::simcv_Ehigh_var},
-    {"simcv_Edir", &SimSettings::simcv_Edir_var},
-    {"simcv_cycle", &SimSettings::simcv_cycle_var},
-    {"simcv_trest", &SimSettings::simcv_trest_var},
-    {"simcv_Dcalc", &SimSettings::simcv_Dcalc_var},
-    {"simcv_proc", &SimSettings::simcv_proc_var},
-    {"simcv_scheme", &SimSettings::simcv_scheme_var},
-    {"disp_cv", &SimSettings::disp_cv_var},
-    {"simcv_prof_t", &SimSettings::simcv_prof_t_var},
-    {"simcv_prof_x", &SimSettings::simcv_prof_x_var},
-    {"simcv_prof_t_hint", &SimSettings::simcv_prof_t_hint_var},
-    {"simcv_prof_x_hint", &SimSettings::simcv_prof_x_hint_var},
-    {"simcv_prof_m", &SimSettings::simcv_prof_m_var},
-    {"simcv_prof_k", &SimSettings::simcv_prof_k_var},
-    {"simit_dT", &SimSettings::simit_dT_var},
-    {"simit_t_total", &SimSettings::simit_t_total_var},
-    {"simit_A", &SimSettings::simit_A_var},
-    {"simit_TC", &SimSettings::simit_TC_var},
-    {"simit_Dcalc", &SimSettings::simit_Dcalc_var},
-    {"simit_prog_mode", &SimSettings::simit_prog_mode_var},
-    {"simit_E_hold", &SimSettings::simit_E_hold_var},
-    {"simit_t_hold", &SimSettings::simit_t_hold_var},
-    {"simit_E1", &SimSettings::simit_E1_var},
-    {"simit_t1", &SimSettings::simit_t1_var},
-    {"simit_E2", &SimSettings::simit_E2_var},
-    {"simit_t2", &SimSettings::simit_t2_var},
-    {"simit_proc", &SimSettings::simit_proc_var},
-    {"simit_n1", &SimSettings::simit_n1_var},
-    {"simit_E1std", &SimSettings::simit_E1std_var},
-    {"simit_CR1_00", &SimSettings::simit_CR1_00_var},
-    {"simit_DR1", &SimSettings::simit_DR1_var},
-    {"simit_CO1_00", &SimSettings::simit_CO1_00_var},
-    {"simit_DO1", &SimSettings::simit_DO1_var},
-    {"simit_k1", &SimSettings::simit_k1_var},
-    {"simit_alpha1", &SimSettings::simit_alpha1_var},
-    {"disp_it", &SimSettings::disp_it_var},
-};
-
 const std::vector<MechanismInfo> kMechanisms = {
     {10, "10: E(*)", "R1 <--> O1", 2},
     {11, "11: E(**)", "R1 <--> O1", 2},
@@ -231,19 +177,26 @@ std::vector<std::string> MechanismParams::names() const {
     return out;
 }
 
+std::optional<SettingRef> SimSettings::setting(std::string_view name) {
+    if (auto fixed = find_setting(*this, kSimSettingsTable, name)) return fixed;
+    if (auto* param = mechanism.ensure(name)) return SettingRef(std::string(name), param);
+    return std::nullopt;
+}
+
 Var<std::string>* SimSettings::text_setting(std::string_view name) {
-    for (const auto& fixed : kFixed)
-        if (fixed.name == name) return &(this->*fixed.member);
-    return mechanism.ensure(name);
+    const auto ref = setting(name);
+    return ref ? ref->target<Var<std::string>>() : nullptr;
 }
 
 Var<bool>* SimSettings::flag_setting(std::string_view name) {
-    return name == "process_10_Kelvara" ? &process_10_Kelvara_var : nullptr;
+    const auto ref = find_setting(*this, kSimSettingsTable, name);
+    return ref ? ref->target<Var<bool>>() : nullptr;
 }
 
 std::vector<std::string_view> SimSettings::fixed_names() {
     std::vector<std::string_view> out;
-    for (const auto& fixed : kFixed) out.push_back(fixed.name);
+    for (const auto& field : kSimSettingsTable)
+        if (field.type() == SettingType::Text) out.push_back(field.name());
     return out;
 }
 

@@ -4,10 +4,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/base/SettingsTable.h"
 #include "core/base/Var.h"
 
 namespace quorvex::sim {
@@ -85,6 +87,9 @@ struct SimSettings {
     Var<std::string> simit_alpha1_var{"0.5"};
     Var<std::string> disp_it_var{"左フレーム"};
 
+    // Any setting by its name without "_var": the fixed ones of the table below, then the
+    // mechanism parameters, created with their initial text when not there yet.
+    std::optional<SettingRef> setting(std::string_view name);
     // A text setting by its name without "_var" (e.g. "simcv_v", "simcv11_k1"); mechanism
     // parameters not created yet are created with their initial text. nullptr if unknown.
     Var<std::string>* text_setting(std::string_view name);
@@ -92,6 +97,54 @@ struct SimSettings {
     Var<bool>* flag_setting(std::string_view name);
     // Names of every fixed text setting, in declaration order.
     static std::vector<std::string_view> fixed_names();
+};
+
+// The fixed settings (mechanism parameters come and go with their panels, see MechanismParams).
+inline constexpr SettingField<SimSettings> kSimSettingsTable[] = {
+    {"simcv_v", &SimSettings::simcv_v_var},
+    {"simcv_dE", &SimSettings::simcv_dE_var},
+    {"simcv_A", &SimSettings::simcv_A_var},
+    {"simcv_TC", &SimSettings::simcv_TC_var},
+    {"simcv_Ei", &SimSettings::simcv_Ei_var},
+    {"simcv_Ef", &SimSettings::simcv_Ef_var},
+    {"simcv_Elow", &SimSettings::simcv_Elow_var},
+    {"simcv_Ehigh", &SimSettings::simcv_Ehigh_var},
+    {"simcv_Edir", &SimSettings::simcv_Edir_var},
+    {"simcv_cycle", &SimSettings::simcv_cycle_var},
+    {"simcv_trest", &SimSettings::simcv_trest_var},
+    {"simcv_Dcalc", &SimSettings::simcv_Dcalc_var},
+    {"simcv_proc", &SimSettings::simcv_proc_var},
+    {"simcv_scheme", &SimSettings::simcv_scheme_var},
+    {"process_10_Kelvara", &SimSettings::process_10_Kelvara_var},
+    {"disp_cv", &SimSettings::disp_cv_var},
+    {"simcv_prof_t", &SimSettings::simcv_prof_t_var},
+    {"simcv_prof_x", &SimSettings::simcv_prof_x_var},
+    {"simcv_prof_t_hint", &SimSettings::simcv_prof_t_hint_var},
+    {"simcv_prof_x_hint", &SimSettings::simcv_prof_x_hint_var},
+    {"simcv_prof_m", &SimSettings::simcv_prof_m_var},
+    {"simcv_prof_k", &SimSettings::simcv_prof_k_var},
+    {"simit_dT", &SimSettings::simit_dT_var},
+    {"simit_t_total", &SimSettings::simit_t_total_var},
+    {"simit_A", &SimSettings::simit_A_var},
+    {"simit_TC", &SimSettings::simit_TC_var},
+    {"simit_Dcalc", &SimSettings::simit_Dcalc_var},
+    {"simit_prog_mode", &SimSettings::simit_prog_mode_var},
+    {"simit_E_hold", &SimSettings::simit_E_hold_var},
+    {"simit_t_hold", &SimSettings::simit_t_hold_var},
+    {"simit_E1", &SimSettings::simit_E1_var},
+    {"simit_t1", &SimSettings::simit_t1_var},
+    {"simit_E2", &SimSettings::simit_E2_var},
+    {"simit_t2", &SimSettings::simit_t2_var},
+    {"simit_proc", &SimSettings::simit_proc_var},
+    {"simit_n1", &SimSettings::simit_n1_var},
+    {"simit_E1std", &SimSettings::simit_E1std_var},
+    {"simit_CR1_00", &SimSettings::simit_CR1_00_var},
+    {"simit_DR1", &SimSettings::simit_DR1_var},
+    {"simit_CO1_00", &SimSettings::simit_CO1_00_var},
+    {"simit_DO1", &SimSettings::simit_DO1_var},
+    {"simit_k1", &SimSettings::simit_k1_var},
+    {"simit_alpha1", &SimSettings::simit_alpha1_var},
+    {"disp_it", &SimSettings::disp_it_var},
 };
 
 // One parameter a mechanism reads: its setting (without "_var"), its key in the run's

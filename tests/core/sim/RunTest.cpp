@@ -165,6 +165,30 @@ TEST(Settings, NamesInitialTextsAndPanels) {
     EXPECT_EQ(s.simcv_scheme_var.get(), "R1 <--> O1 <--> O2, O1 -> X");
 }
 
+TEST(Settings, OneTableForTextsAndTheSwitch) {
+    SimSettings s;
+    EXPECT_EQ(s.flag_setting("process_10_Kelvara"), &s.process_10_Kelvara_var);
+    EXPECT_EQ(s.text_setting("process_10_Kelvara"), nullptr);
+    EXPECT_EQ(s.flag_setting("simcv_v"), nullptr);
+    EXPECT_EQ(s.flag_setting("simcv10_n1"), nullptr);
+    EXPECT_EQ(s.text_setting("disp_it"), &s.disp_it_var);
+
+    const auto names = SimSettings::fixed_names();
+    EXPECT_EQ(names.size(), 43u);
+    EXPECT_EQ(names.front(), "simcv_v");
+    EXPECT_EQ(names.back(), "disp_it");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "process_10_Kelvara"), 0);
+
+    // The typed lookup reaches mechanism parameters too, creating them like text_setting does.
+    const auto k = s.setting("simcv22_kO1");
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->text(), "1.0");
+    k->set_text("2.5");
+    EXPECT_EQ(s.mechanism.find("simcv22_kO1")->get(), "2.5");
+    EXPECT_EQ(s.setting("process_10_Kelvara")->type(), SettingType::Flag);
+    EXPECT_FALSE(s.setting("nonsense"));
+}
+
 TEST(Csv, VoltammogramAndCurrentTimeFiles) {
     SimSettings s;
     const auto cv = voltammogram_csv(get_voltammogram(s, true));
