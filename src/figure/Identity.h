@@ -6,7 +6,6 @@
 
 #include <compare>
 #include <cstdint>
-#include <functional>
 
 namespace quorvex::figure {
 
@@ -43,8 +42,3 @@ using ArtistId = Id<ArtistTag>;
 using AxesId = Id<AxesTag>;
 
 }  // namespace quorvex::figure
-
-template <class Tag>
-struct std::hash<quorvex::figure::Id<Tag>> {
-    std::size_t operator()(quorvex::figure::Id<Tag> id) const noexcept { return std::hash<std::uint64_t>{}(id.value); }
-};
