@@ -3,6 +3,7 @@
 // given (drawing never alters it, so callers can read back what is drawn) and a small
 // struct of style properties that can be changed in place.
 
+#include "figure/Identity.h"
 #include "figure/Scale.h"
 #include "figure/Style.h"
 #include "figure/TextLayout.h"
@@ -47,6 +48,8 @@ public:
     Artist& operator=(const Artist&) = default;
 
     ArtistKind kind() const { return kind_; }
+    // Who this artist is, for keeping it across redraws (see Identity.h).
+    ArtistId id() const { return id_.get(); }
 
     // Adds the data this artist shows to the extents used for automatic limits; values a
     // scale cannot show (non-positive on log axes) are left out.
@@ -60,6 +63,7 @@ public:
 
 private:
     ArtistKind kind_;
+    Identity<ArtistTag> id_;
 };
 
 // An artist drawn from paired X and Y values (lines, scatter, sticks): the data as given,

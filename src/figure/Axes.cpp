@@ -1,6 +1,7 @@
 #include "figure/Axes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorvex::figure {
 
@@ -82,16 +83,24 @@ Text& Axes::text(double x, double y, QString text, TextProps props)
     return add(std::make_unique<Text>(x, y, std::move(text), std::move(props)));
 }
 
-bool Axes::contains(const Artist* artist) const
+Artist* Axes::find(ArtistId id)
 {
-    return std::any_of(artists_.begin(), artists_.end(), [&](const auto& a) { return a.get() == artist; });
+    return const_cast<Artist*>(std::as_const(*this).find(id));
 }
 
-bool Axes::remove(const Artist* artist)
+const Artist* Axes::find(ArtistId id) const
 {
-    auto it = std::find_if(artists_.begin(), artists_.end(), [&](const auto& a) { return a.get() == artist; });
+    if (!id) return nullptr;
+    auto it = std::find_if(artists_.begin(), artists_.end(), [&](const auto& a) { return a->id() == id; });
+    return it == artists_.end() ? nullptr : it->get();
+}
+
+bool Axes::remove(ArtistId id)
+{
+    if (!id) return false;
+    auto it = std::find_if(artists_.begin(), artists_.end(), [&](const auto& a) { return a->id() == id; });
     if (it == artists_.end()) return false;
-    forget_in_legends(artist);
+    forget_in_legends(it->get());
     artists_.erase(it);
     return true;
 }

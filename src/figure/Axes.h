@@ -33,6 +33,8 @@ public:
     Axes(const Axes&) = delete;
     Axes& operator=(const Axes&) = delete;
 
+    // Who this axes is, for keeping it across redraws (see Identity.h).
+    AxesId id() const { return id_.get(); }
     bool is_twin() const { return host_ != nullptr; }
     Axes* host() const { return host_; }
 
@@ -54,9 +56,15 @@ public:
 
     // Artists in the order they were added (the drawing order among equal z-orders).
     const std::vector<std::unique_ptr<Artist>>& artists() const { return artists_; }
-    bool contains(const Artist* artist) const;
-    // Removes one artist (and its legend entry); false when it is not in this axes.
-    bool remove(const Artist* artist);
+    // The artist with this identity, or null when it is not (or no longer) in this axes.
+    // Layers that keep an artist across a redraw keep its id and look it up here.
+    Artist* find(ArtistId id);
+    const Artist* find(ArtistId id) const;
+    // Likewise, null also when the artist is of another type.
+    template <class A> A* find_as(ArtistId id) { return dynamic_cast<A*>(find(id)); }
+    // Removes one artist (and its legend entry); false when it is not in this axes, so a
+    // stale id is harmless.
+    bool remove(ArtistId id);
     // Removes artists, legend, title and label texts, and returns limits, inversion and
     // the colour cycle to their starting state. Appearance (ticks, spines, grid, fonts,
     // scales) is kept.
@@ -91,6 +99,7 @@ private:
     QColor next_color(QColor requested);
     void forget_in_legends(const Artist* artist);
 
+    Identity<AxesTag> id_;
     Axes* host_;
     std::vector<Axes*> twins_;
     Axis x_{AxisDir::X};

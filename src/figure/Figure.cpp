@@ -41,11 +41,20 @@ Axes& Figure::twinx(Axes& host)
     return *axes_.back();
 }
 
-bool Figure::remove_axes(const Axes* axes)
+Axes* AxesHandle::get() const { return figure_ ? figure_->find_axes(id_) : nullptr; }
+
+Axes* Figure::find_axes(AxesId id)
 {
-    auto it = std::find_if(axes_.begin(), axes_.end(), [&](const auto& a) { return a.get() == axes; });
-    if (it == axes_.end()) return false;
-    if (Axes* host = (*it)->host()) host->detach_twin(it->get());
+    if (!id) return nullptr;
+    auto it = std::find_if(axes_.begin(), axes_.end(), [&](const auto& a) { return a->id() == id; });
+    return it == axes_.end() ? nullptr : it->get();
+}
+
+bool Figure::remove_axes(AxesId id)
+{
+    Axes* axes = find_axes(id);
+    if (!axes) return false;
+    if (Axes* host = axes->host()) host->detach_twin(axes);
     auto going = [&](const Axes& a) { return &a == axes || a.host() == axes; };
     // Legends elsewhere (a host's legend lists its twin's series) must not keep pointers
     // to artists that are about to go.

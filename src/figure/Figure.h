@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QRectF>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,27 @@ struct SubplotParams {
     double right = 0.9;
     double bottom = 0.11;
     double top = 0.88;
+};
+
+class Figure;
+
+// An axes of a figure, named by identity, for callers that keep it across redraws. It reads
+// like a pointer to the axes and turns null once the axes is removed, never into another
+// axes that was made at the same address.
+class AxesHandle {
+public:
+    AxesHandle() = default;
+    AxesHandle(std::nullptr_t) {}
+    AxesHandle(Figure& figure, const Axes& axes) : figure_(&figure), id_(axes.id()) {}
+
+    Axes* get() const;
+    operator Axes*() const { return get(); }
+    Axes* operator->() const { return get(); }
+    AxesId id() const { return id_; }
+
+private:
+    Figure* figure_ = nullptr;
+    AxesId id_;
 };
 
 class Figure {
@@ -37,9 +59,12 @@ public:
     // The main axes (created on first use) and its twin with a right-hand Y axis.
     Axes& add_axes();
     Axes& twinx(Axes& host);
-    // Removes an axes; removing a host removes its twins too.
-    bool remove_axes(const Axes* axes);
+    // Removes an axes; removing a host removes its twins too. False when no axes of this
+    // figure has that id (any more).
+    bool remove_axes(AxesId id);
     const std::vector<std::unique_ptr<Axes>>& axes() const { return axes_; }
+    // The axes with this identity, or null when it is not (or no longer) in this figure.
+    Axes* find_axes(AxesId id);
     Axes* main_axes();
     Axes* twin_of(const Axes& host);
 

@@ -387,15 +387,19 @@ void AxesUpdater::update_zero_axes_lines() {
     on_axes(nullptr, [&] {
         const auto& a = settings().axes;
         Axes& ax = *view_.ax;
-        const auto update = [&ax](figure::AxLine*& line, bool show, figure::Orientation o, const std::string& color,
+        // The kept id finds nothing once the axes were cleared: the line is then made anew.
+        const auto update = [&ax](figure::ArtistId& id, bool show, figure::Orientation o, const std::string& color,
                                   const std::string& ls, double lw) {
             if (!show) {
-                if (line && ax.contains(line)) ax.remove(line);
-                line = nullptr;
+                ax.remove(id);
+                id = {};
                 return;
             }
-            if (!line || !ax.contains(line))
+            auto* line = ax.find_as<figure::AxLine>(id);
+            if (!line) {
                 line = o == figure::Orientation::Horizontal ? &ax.axhline(0.0) : &ax.axvline(0.0);
+                id = line->id();
+            }
             line->visible = true;
             line->props.color = figure::parse_color(color).value_or(QColor("#666666"));
             line->props.style = line_style_of(ls);

@@ -10,6 +10,7 @@
 #include "core/app/AppContext.h"
 #include "plot/AxesUpdater.h"
 #include "plot/PlotView.h"
+#include "plot/SeriesStyleResolver.h"
 
 namespace quorvex::plot {
 
@@ -60,6 +61,14 @@ public:
     PlotHooks hooks;
 
 private:
+    struct Pass;
+    void draw_dataset(Pass& pass, std::size_t dataset_index);
+    void draw_series(Pass& pass, std::size_t dataset_index, const std::string& y_name);
+    // The right twin, created on first use; using it marks it as used for this drawing.
+    figure::Axes& right_axes(Pass& pass);
+    // Labels, limits, ticks, zero lines, scale arrows, legend and fonts after the series.
+    void finish_axes(Pass& pass);
+
     AppContext& ctx_;
     PlotView& view_;
     AxesUpdater& axes_;

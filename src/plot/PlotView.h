@@ -1,6 +1,8 @@
 #pragma once
 // The main graph as the plot operations see it: the figure, its main axes, the right twin
-// when one is in use, the zero lines and the fit report of the last drawing.
+// when one is in use, the zero lines and the fit report of the last drawing. Axes and
+// artists are kept by identity, so whatever removed or cleared them meanwhile, a kept
+// reference reads as gone instead of pointing at freed or reused memory.
 
 #include <functional>
 #include <string>
@@ -22,10 +24,10 @@ struct PlotView {
     explicit PlotView(figure::Figure& figure) : fig(figure) {}
 
     figure::Figure& fig;
-    figure::Axes* ax = nullptr;
-    figure::Axes* ax2 = nullptr;
-    figure::AxLine* x0_line = nullptr;
-    figure::AxLine* y0_line = nullptr;
+    figure::AxesHandle ax;
+    figure::AxesHandle ax2;
+    figure::ArtistId x0_line;
+    figure::ArtistId y0_line;
     std::vector<std::string> _fit_report_lines;
 
     // Deferred, coalesced redraw; and a redraw that happens before returning.
@@ -33,15 +35,15 @@ struct PlotView {
     std::function<void()> draw_now;
 
     figure::Axes& main_axes() {
-        if (!ax) ax = &fig.add_axes();
+        if (!ax) ax = figure::AxesHandle(fig, fig.add_axes());
         return *ax;
     }
     figure::Axes& ensure_right_axis() {
-        if (!ax2) ax2 = &fig.twinx(main_axes());
+        if (!ax2) ax2 = figure::AxesHandle(fig, fig.twinx(main_axes()));
         return *ax2;
     }
     void remove_right_axis() {
-        if (ax2) fig.remove_axes(ax2);
+        fig.remove_axes(ax2.id());
         ax2 = nullptr;
     }
     void redraw_later() {

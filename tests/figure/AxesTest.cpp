@@ -31,7 +31,7 @@ TEST(Axes, TwinSharesTheXAxis)
     EXPECT_EQ(right.xaxis().limits(), std::make_pair(3.0, 4.0));
     EXPECT_EQ(fig.twin_of(ax), &right);
 
-    EXPECT_TRUE(fig.remove_axes(&right));
+    EXPECT_TRUE(fig.remove_axes(right.id()));
     EXPECT_EQ(fig.twin_of(ax), nullptr);
     fig.prepare();  // the host no longer looks at the removed twin
 }
@@ -45,7 +45,7 @@ TEST(Axes, RemovingATwinTakesItsEntriesOutOfTheHostLegend)
     right.plot({0, 1}, {5, 6}, {}, "right");
     ax.set_legend(Legend(fig.legend_entries(ax)));
     ASSERT_EQ(ax.legend()->entries().size(), 2u);
-    fig.remove_axes(&right);
+    fig.remove_axes(right.id());
     ASSERT_EQ(ax.legend()->entries().size(), 1u);
     EXPECT_EQ(ax.legend()->entries()[0].label, "left");
     QImage image(200, 150, QImage::Format_ARGB32_Premultiplied);
@@ -59,7 +59,7 @@ TEST(Axes, RemovingAHostRemovesItsTwin)
     Figure fig;
     Axes& ax = fig.add_axes();
     fig.twinx(ax);
-    EXPECT_TRUE(fig.remove_axes(&ax));
+    EXPECT_TRUE(fig.remove_axes(ax.id()));
     EXPECT_TRUE(fig.axes().empty());
 }
 
@@ -98,11 +98,12 @@ TEST(Axes, LegendEntriesAndRemoval)
     EXPECT_EQ(entries[1].artist, &dots);
 
     ax.set_legend(Legend(entries));
-    EXPECT_TRUE(ax.remove(&shown));
-    EXPECT_FALSE(ax.contains(&shown));
+    const ArtistId shown_id = shown.id();
+    EXPECT_TRUE(ax.remove(shown_id));
+    EXPECT_EQ(ax.find(shown_id), nullptr);
     ASSERT_EQ(ax.legend()->entries().size(), 1u);
     EXPECT_EQ(ax.legend()->entries()[0].label, "dots");
-    EXPECT_FALSE(ax.remove(&shown));
+    EXPECT_FALSE(ax.remove(shown_id));
 }
 
 TEST(Axes, DataLimitsSkipUnshowableValuesAndAnnotations)
@@ -164,4 +165,75 @@ TEST(Figure, TextSizesReachEveryText)
     EXPECT_DOUBLE_EQ(static_cast<const Text&>(*right.artists()[0]).props.font.size_pt, 20);
     // The shared X axis is counted once.
     EXPECT_DOUBLE_EQ(ax.xaxis().label.font.size_pt, 20);
+}
+
+TEST(Axes, ArtistIdsFindOnlyTheArtistTheyWereGivenTo)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    Axes& other = fig.add_axes();
+    Line& line = ax.plot({0, 1}, {0, 1});
+    AxLine& zero = ax.axhline(0);
+    const ArtistId line_id = line.id(), zero_id = zero.id();
+    EXPECT_TRUE(line_id);
+    EXPECT_FALSE(ArtistId{});
+    EXPECT_NE(line_id, zero_id);
+    EXPECT_EQ(ax.find(line_id), &line);
+    EXPECT_EQ(ax.find_as<AxLine>(zero_id), &zero);
+    EXPECT_EQ(ax.find_as<Scatter>(line_id), nullptr);  // wrong type
+    EXPECT_EQ(other.find(line_id), nullptr);           // another axes
+    EXPECT_EQ(ax.find(ArtistId{}), nullptr);
+    EXPECT_FALSE(ax.remove(ArtistId{}));
+
+    // Removing and clearing, then making many artists (some at the freed addresses): the old
+    // ids stay dead and removing by them touches nothing.
+    ASSERT_TRUE(ax.remove(line_id));
+    for (int round = 0; round < 50; ++round) {
+        ax.clear();
+        for (int i = 0; i < 4; ++i) ax.plot({0, 1}, {1, 0});
+        ax.axhline(0);
+        EXPECT_EQ(ax.find(line_id), nullptr);
+        EXPECT_EQ(ax.find(zero_id), nullptr);
+        EXPECT_FALSE(ax.remove(line_id));
+        EXPECT_FALSE(ax.remove(zero_id));
+        EXPECT_EQ(ax.artists().size(), 5u);
+    }
+}
+
+TEST(Axes, CopiedArtistIsAnotherArtist)
+{
+    Line a({0, 1}, {0, 1}, {});
+    Line b(a);
+    EXPECT_NE(a.id(), b.id());
+    const ArtistId kept = b.id();
+    b = a;  // takes a's data and style, stays itself
+    EXPECT_EQ(b.id(), kept);
+    EXPECT_EQ(b.xs(), a.xs());
+}
+
+TEST(Axes, AxesHandleReadsNullOnceTheAxesIsRemoved)
+{
+    Figure fig;
+    Axes& ax = fig.add_axes();
+    const AxesHandle host(fig, ax);
+    AxesHandle right(fig, fig.twinx(ax));
+    EXPECT_EQ(host.get(), &ax);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(right->is_twin());
+    EXPECT_EQ(AxesHandle{}.get(), nullptr);
+
+    const AxesId first_twin = right.id();
+    ASSERT_TRUE(fig.remove_axes(first_twin));
+    EXPECT_EQ(right, nullptr);
+    EXPECT_FALSE(fig.remove_axes(first_twin));
+    // A new twin is another axes, wherever it is allocated.
+    const AxesHandle second(fig, fig.twinx(ax));
+    EXPECT_EQ(right, nullptr);
+    EXPECT_NE(second.id(), first_twin);
+    EXPECT_EQ(fig.find_axes(second.id()), second.get());
+
+    ASSERT_TRUE(fig.remove_axes(host.id()));  // the host takes its twin along
+    EXPECT_EQ(host, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_TRUE(fig.axes().empty());
 }

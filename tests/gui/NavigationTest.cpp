@@ -95,5 +95,22 @@ TEST_F(Navigation, KeysAndCoordinates) {
     EXPECT_NEAR(xlim().second, 4, 0.05);
 }
 
+TEST_F(Navigation, HistoryPassesOverAnAxesThatWasReplaced) {
+    figure::Figure& fig = window.figure();
+    figure::Axes& ax = *fig.main_axes();
+    figure::Axes& old_twin = fig.twinx(ax);
+    old_twin.yaxis().set_limits(100, 200);
+    NavigationToolbar* nav = window.toolbar();
+    nav->reset_history();
+    // A redraw replaces the twin; the new one is likely made where the old one was.
+    fig.remove_axes(old_twin.id());
+    figure::Axes& new_twin = fig.twinx(ax);
+    new_twin.yaxis().set_limits(-1, 1);
+    ax.xaxis().set_limits(3, 4);
+    nav->home();
+    EXPECT_EQ(new_twin.yaxis().limits(), Limits(-1, 1));
+    EXPECT_EQ(xlim(), Limits(0, 10));
+}
+
 }  // namespace
 }  // namespace quorvex::gui

@@ -70,18 +70,17 @@ NavigationToolbar::View NavigationToolbar::current_view() const {
     for (const auto& axes : canvas_->figure().axes()) {
         const auto [x0, x1] = axes->xaxis().limits();
         const auto [y0, y1] = axes->yaxis().limits();
-        view.push_back({axes.get(), x0, x1, y0, y1});
+        view.push_back({axes->id(), x0, x1, y0, y1});
     }
     return view;
 }
 
 void NavigationToolbar::apply_view(const View& view) {
     for (const auto& v : view) {
-        bool alive = false;
-        for (const auto& axes : canvas_->figure().axes()) alive = alive || axes.get() == v.axes;
-        if (!alive) continue;
-        if (!v.axes->is_twin()) v.axes->xaxis().set_limits(v.x0, v.x1);
-        v.axes->yaxis().set_limits(v.y0, v.y1);
+        figure::Axes* axes = canvas_->figure().find_axes(v.axes);
+        if (!axes) continue;
+        if (!axes->is_twin()) axes->xaxis().set_limits(v.x0, v.x1);
+        axes->yaxis().set_limits(v.y0, v.y1);
     }
     canvas_->draw_idle();
 }
@@ -156,12 +155,14 @@ void NavigationToolbar::pan_by(const QPointF& from, const QPointF& to) {
     const QRectF box = canvas_->figure().axes_box();
     const double dx = (to.x() - from.x()) / box.width(), dy = (from.y() - to.y()) / box.height();
     for (const auto& v : press_view_) {
-        if (!v.axes->is_twin()) {
-            const auto [x0, x1] = shifted(v.axes->xaxis(), v.x0, v.x1, dx);
-            v.axes->xaxis().set_limits(x0, x1);
+        figure::Axes* axes = canvas_->figure().find_axes(v.axes);
+        if (!axes) continue;  // redrawn while dragging
+        if (!axes->is_twin()) {
+            const auto [x0, x1] = shifted(axes->xaxis(), v.x0, v.x1, dx);
+            axes->xaxis().set_limits(x0, x1);
         }
-        const auto [y0, y1] = shifted(v.axes->yaxis(), v.y0, v.y1, dy);
-        v.axes->yaxis().set_limits(y0, y1);
+        const auto [y0, y1] = shifted(axes->yaxis(), v.y0, v.y1, dy);
+        axes->yaxis().set_limits(y0, y1);
     }
     canvas_->draw_idle();
 }

@@ -40,8 +40,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Limits of one axes, which is named by identity: a redraw between two views may have
+    // replaced it, and a view must then pass over it, not touch another axes at its address.
     struct AxisView {
-        figure::Axes* axes;
+        figure::AxesId axes;
         double x0, x1, y0, y1;
     };
     using View = std::vector<AxisView>;
