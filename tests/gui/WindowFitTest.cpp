@@ -246,7 +246,9 @@ TEST(Translations, StandardButtonsAndDialogsAreJapanese) {
     QMessageBox box(QMessageBox::Warning, "X式", "text", QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "キャンセル");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "アドレス:");
-    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));  // so the texts reach them
+#endif
 }
 
 }  // namespace

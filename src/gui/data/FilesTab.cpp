@@ -90,16 +90,7 @@ QWidget* FilesTab::build_panel() {
     bind(name, p.sel_file_name_var);
     g->addWidget(name, 0, 0, 1, 4);
 
-    // Wraps in a narrow pane; more header-row tools can join the spin box here.
-    auto* row1 = new FlowLayout;
-    row1->addWidget(new QLabel("ヘッダー行数（0=なし）：", frame));
-    auto* header_rows = new QSpinBox(frame);
-    header_rows->setRange(0, 50);
-    bind(header_rows, p.sel_header_rows_var);
-    row1->addWidget(header_rows);
-    row1->addWidget(make_button(frame, "再読込", ButtonStyle::Highlight_1, 0, [this] { files_.reload_selected_file(); }));
-    row1->addWidget(new QLabel("自動ヘッダー：col_0, col_1, ...", frame));
-    g->addLayout(row1, 1, 0, 1, 4);
+    g->addLayout(build_header_row(frame), 1, 0, 1, 4);
 
     g->addWidget(new QLabel("X列：", frame), 2, 0);
     x_combo_ = new QComboBox(frame);
@@ -154,6 +145,30 @@ QWidget* FilesTab::build_panel() {
     row6->addWidget(new QLabel("（空欄は未使用）", frame));
     row6->addStretch(1);
     g->addLayout(row6, 6, 0, 1, 4);
+    g->addLayout(build_expression_rows(frame), 7, 0, 1, 4);
+
+    g->addWidget(make_button(frame, "このファイルの設定を保存", ButtonStyle::ActionTertiary, 0,
+                             [this] { files_.save_selected_file_settings(); }),
+                 8, 0, 1, 4, Qt::AlignLeft);
+    return frame;
+}
+
+// One row that wraps in a narrow pane; further header-row tools join the spin box here.
+QLayout* FilesTab::build_header_row(QWidget* frame) {
+    auto* row = new FlowLayout;
+    row->addWidget(new QLabel("ヘッダー行数（0=なし）：", frame));
+    auto* header_rows = new QSpinBox(frame);
+    header_rows->setRange(0, 50);
+    bind(header_rows, ctx_.state.files.sel_header_rows_var);
+    row->addWidget(header_rows);
+    row->addWidget(make_button(frame, "再読込", ButtonStyle::Highlight_1, 0, [this] { files_.reload_selected_file(); }));
+    row->addWidget(new QLabel("自動ヘッダー：col_0, col_1, ...", frame));
+    return row;
+}
+
+// The X and Y expression entries with "適用" beside both.
+QLayout* FilesTab::build_expression_rows(QWidget* frame) {
+    FilesPanel& p = ctx_.state.files;
     auto* exprs = new QGridLayout;
     const auto add_entry = [&](int row, const char* label, const char* name, Var<std::string>& var) {
         exprs->addWidget(new QLabel(label, frame), row, 0);
@@ -168,12 +183,7 @@ QWidget* FilesTab::build_panel() {
     auto* apply = make_button(frame, "適用", ButtonStyle::Plain, 0, [this] { files_._apply_file_expr(); });
     apply->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     exprs->addWidget(apply, 0, 2, 2, 1);
-    g->addLayout(exprs, 7, 0, 1, 4);
-
-    g->addWidget(make_button(frame, "このファイルの設定を保存", ButtonStyle::ActionTertiary, 0,
-                             [this] { files_.save_selected_file_settings(); }),
-                 8, 0, 1, 4, Qt::AlignLeft);
-    return frame;
+    return exprs;
 }
 
 void FilesTab::bind_lists() {
