@@ -170,6 +170,18 @@ TEST_F(WindowFit, EveryTabFitsAtTheSmallestWindow) {
     }
 }
 
+// Between the smallest right pane and a roomy one, all nine tabs stay in the bar.
+TEST_F(WindowFit, EveryTabStaysInTheBarAtEveryPaneWidth) {
+    show_at(1200, 680);
+    QTabBar* bar = window.notebook()->tabBar();
+    for (int right = kMinRight; right <= 640; ++right) {
+        set_right_pane(right);
+        for (int i = 0; i < bar->count(); ++i)
+            ASSERT_TRUE(bar->rect().contains(bar->tabRect(i)))
+                << "right pane " << right << " px, tab " << bar->tabText(i).toStdString();
+    }
+}
+
 // A number typed past the range is brought to the limit, not cut to its first digit, and the
 // status line names the limit.
 TEST_F(WindowFit, SpinBoxesClampTypedValues) {
