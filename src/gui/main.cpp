@@ -1,11 +1,16 @@
 // quorvex: the desktop application.
-//   quorvex [--screenshot FILE.png] [--quit-when-idle]
+//   quorvex [--screenshot FILE.png] [--quit-when-idle] [--size WxH] [--right PIXELS]
+//           [--tab INDEX] [--open DATAFILE]...
 // The options serve checks of the installed program: save the settled window to a PNG, or
-// quit as soon as the window is up and the event loop idle (to time the start-up).
+// quit as soon as the window is up and the event loop idle (to time the start-up); for the
+// picture, the window size, the width of the right pane, the tab shown and data files read
+// as if added through "追加".
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -14,6 +19,40 @@
 #include "core/base/Log.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/Theme.h"
+#include "gui/app/Translations.h"
+
+namespace {
+
+// The value after `name`, or empty.
+QString option(const QStringList& args, const char* name) {
+    const int at = args.indexOf(name);
+    return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
+// Every value given after a repeatable option.
+std::vector<std::string> options(const QStringList& args, const char* name) {
+    std::vector<std::string> out;
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == name) out.push_back(args[i + 1].toStdString());
+    return out;
+}
+
+// The check options that arrange the window before the picture is taken.
+void arrange_for_check(quorvex::gui::MainWindow& window, const QStringList& args) {
+    const QStringList size = option(args, "--size").split('x');
+    if (size.size() == 2) window.resize(size[0].toInt(), size[1].toInt());
+    if (const auto files = options(args, "--open"); !files.empty()) window.components().files.add_paths(files);
+    if (const QString tab = option(args, "--tab"); !tab.isEmpty()) window.notebook()->setCurrentIndex(tab.toInt());
+    if (const int right = option(args, "--right").toInt(); right > 0) {
+        // After the initial sash placement, which waits for the window's real size.
+        QTimer::singleShot(500, &window, [&window, right] {
+            const int total = window.paned()->width();
+            window.paned()->setSizes({std::max(0, total - right), right});
+        });
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The log comes first; without its folder the program cannot start.
@@ -26,11 +65,13 @@ int main(int argc, char** argv) {
     try {
         QApplication app(argc, argv);
         quorvex::gui::apply_theme(app);
+        quorvex::gui::install_japanese_translations(app);
         const QStringList args = app.arguments();
         const int shot = args.indexOf("--screenshot");
 
         quorvex::AppState state;
         quorvex::gui::MainWindow window(state);
+        arrange_for_check(window, args);
         window.show();
         if (shot > 0 && shot + 1 < args.size()) {
             const QString path = args[shot + 1];

@@ -40,7 +40,6 @@ TEST_F(FileExpressions, ExpressionsAndFactorsReachTheGraph) {
         {"i", "", "1.0", "1.0", {0, 1, 2, 3}, {2, 0, 8, 4}},               // index among finite rows
         {"x*2", "x", "1.0", "1.0", {2, 4, 6, 8}, {1, 2, 3, 4}},            // Y sees the raw x
         {"", "", "abc", "0", {1, 2, 3, 4}, {0, 0, 0, 0}},                  // unreadable factor is 1.0
-        {"import os", "", "1.0", "1.0", {}, {}},                           // rejected: nothing drawn
     };
     load("x,y\n1,2\n2,0\nskip,me\n3,8\n4,4\n");
     for (const auto& c : cases) {
@@ -58,6 +57,16 @@ TEST_F(FileExpressions, ExpressionsAndFactorsReachTheGraph) {
         }
     }
     EXPECT_EQ(state.status_var.get(), "任意数式（ファイル）を適用しました。");
+
+    // 適用 refuses a text the language rejects; a record that carries one anyway (an older
+    // project) draws nothing for it.
+    state.files.file_x_expr_var.set("import os");
+    files._apply_file_expr();
+    EXPECT_EQ(ui.last_message().title, "X式");
+    EXPECT_TRUE(state.datasets[0].x_expr.empty());
+    state.datasets[0].x_expr = "import os";
+    composer.plot();
+    EXPECT_TRUE(drawn().first.empty());
 }
 
 TEST_F(FileExpressions, ApplyWithoutAValidChoice) {

@@ -9,6 +9,7 @@
 #include "core/base/Unicode.h"
 #include "core/data/ColumnGuess.h"
 #include "core/data/Reader.h"
+#include "core/expr/SafeExpr.h"
 
 namespace quorvex {
 namespace {
@@ -78,20 +79,22 @@ void FilesController::append_dataset(Dataset ds, const std::string& display_name
 }
 
 void FilesController::add_files() {
-    AppState& st = ctx_.state;
-    _log(st, "作業記録：Quorvexでファイルを読み込みました。");
+    _log(ctx_.state, "作業記録：Quorvexでファイルを読み込みました。");
     const auto paths = ctx_.ui.open_files({"CSV/TSV/TXT を選択（複数可）",
                                            {{"テキスト/CSV", "*.csv *.tsv *.txt"}, {"すべてのファイル", "*.*"}},
                                            "", "", ""});
-    if (paths.empty()) return;
+    if (!paths.empty()) add_paths(paths);
+}
 
+void FilesController::add_paths(const std::vector<std::string>& paths) {
+    AppState& st = ctx_.state;
     std::string enc = st.read_defaults.default_enc_var.get();
     if (enc.empty()) enc = "utf-8";
     std::string sep = st.read_defaults.default_sep_var.get();
     if (sep.empty()) sep = "auto";
     const int header_rows = st.read_defaults.default_header_rows_var.get();
 
-    int added = 0;
+    std::vector<std::string> added;
     std::vector<std::string> failures;
     for (const auto& path : paths) {
         try {
@@ -106,21 +109,36 @@ void FilesController::add_files() {
             }
             const std::string name = ds.display_name();
             append_dataset(std::move(ds), name);
-            ++added;
+            added.push_back(path);
         } catch (const std::exception& e) {
             failures.push_back(display_name_of(path) + ": " + e.what());
         }
     }
-    if (added > 0)
-        st.status_var.set(std::string("追加") + kNbsp + std::to_string(added) + "件 / 合計" + kNbsp +
+    if (!added.empty())
+        st.status_var.set(std::string("追加") + kNbsp + std::to_string(added.size()) + "件 / 合計" + kNbsp +
                           std::to_string(st.datasets.size()) + "件");
     if (!st.datasets.empty() && chosen() < 0) choose_file(0);
+    warn_if_binary(added);
     if (!failures.empty()) {
         std::string text = "以下のファイルは読み込みに失敗しました：";
         for (const auto& f : failures) text += "\n" + f;
         ctx_.ui.show_warning("一部失敗", text);
     }
     refresh_cv_targets();
+}
+
+// A binary file still reads into cells (made of control characters); the status line says
+// so instead of letting the list take it silently.
+void FilesController::warn_if_binary(const std::vector<std::string>& paths) {
+    std::string names;
+    for (const auto& path : paths) {
+        if (!file_looks_binary(path)) continue;
+        names += (names.empty() ? "" : ", ") + display_name_of(path);
+    }
+    if (names.empty()) return;
+    const std::string text = "バイナリファイルの可能性があります: " + names;
+    log::warning(text);
+    ctx_.state.status_var.set(text);
 }
 
 void FilesController::remove_selected_files() {
@@ -290,6 +308,7 @@ void FilesController::reload_selected_file() {
     st.datasets[static_cast<std::size_t>(i)] = std::move(fresh);
     on_select_file();
     st.status_var.set("再読込完了: " + name);
+    warn_if_binary({st.datasets[static_cast<std::size_t>(i)].path});
     refresh_cv_targets();
 }
 
@@ -319,15 +338,28 @@ void FilesController::_apply_file_expr() {
             ctx_.ui.show_info(kTitle, "選択が不正です。");
             return;
         }
+        const std::string x_expr = trimmed(ctx_.state.files.file_x_expr_var.get());
+        const std::string y_expr = trimmed(ctx_.state.files.file_y_expr_var.get());
+        // A rejected text would make every point of the file vanish without a word; it is
+        // named instead, and the expressions in force stay as they were.
+        if (!accepted_expr("X式", x_expr) || !accepted_expr("Y式", y_expr)) return;
         Dataset& ds = ctx_.state.datasets[static_cast<std::size_t>(i)];
-        ds.x_expr = trimmed(ctx_.state.files.file_x_expr_var.get());
-        ds.y_expr = trimmed(ctx_.state.files.file_y_expr_var.get());
+        ds.x_expr = x_expr;
+        ds.y_expr = y_expr;
         ctx_.hooks.plot();
         ctx_.state.status_var.set("任意数式（ファイル）を適用しました。");
     } catch (const std::exception& e) {
         log::exception("apply file expression error", e);
         ctx_.ui.show_error(kTitle, std::string("適用に失敗しました。\n") + e.what());
     }
+}
+
+bool FilesController::accepted_expr(const std::string& label, const std::string& text) {
+    const auto compiled = expr::_compile_safe_expr(text, expr::NameSet::Basic);
+    if (compiled.status != expr::CompileResult::Status::Rejected) return true;
+    ctx_.state.status_var.set(label + "を適用できません: " + compiled.reason);
+    ctx_.ui.show_warning(label, compiled.reason);
+    return false;
 }
 
 void FilesController::reset_color_for_selected_file() {

@@ -1,6 +1,8 @@
 #include "core/data/Reader.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <new>
 
 #include "core/base/Csv.h"
@@ -113,6 +115,28 @@ std::vector<std::string> _rstrip_empty_cells(const std::vector<std::string>& row
     std::size_t n = row.size();
     while (n > 0 && is_blank(row[n - 1])) --n;
     return std::vector<std::string>(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+bool looks_binary(std::string_view head) {
+    std::size_t control = 0;
+    for (const char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0) return true;
+        const bool layout = c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if ((c < 0x20 && !layout) || c == 0x7F) ++control;
+    }
+    return control * 2 > head.size();
+}
+
+bool file_looks_binary(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;  // never block on a pipe
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string head(kBinaryProbeBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return looks_binary(head);
 }
 
 Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows,

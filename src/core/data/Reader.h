@@ -32,6 +32,16 @@ std::string detect_delimiter(const std::vector<std::string>& sample_lines);
 // The row without its trailing empty cells (blank after trimming).
 std::vector<std::string> _rstrip_empty_cells(const std::vector<std::string>& row);
 
+// How much of a file's head decides whether it looks like binary data.
+inline constexpr std::size_t kBinaryProbeBytes = 4096;
+
+// True when the bytes hold a NUL, or when most of them are control characters other than
+// tab, line feed, carriage return and form feed: such a file is most likely not text, although
+// the reader still turns it into cells.
+bool looks_binary(std::string_view head);
+// The same test on the first kBinaryProbeBytes of the file; false when it cannot be read.
+bool file_looks_binary(const std::string& path);
+
 // Reads the file with the encoding ("utf-8-sig", "cp932", ...), the separator choice
 // ("auto", "comma(,)", "tab(\t)", "space" or anything typed) and the header-row count
 // (absent: 1; negative: 0). Throws Error with the user-visible message on failure; running

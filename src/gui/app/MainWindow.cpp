@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -132,6 +135,7 @@ QWidget* MainWindow::build_right_pane() {
         }
         notebook_->addTab(page, tab.text);
     }
+    notebook_->installEventFilter(this);
     v->addWidget(notebook_, 1);
     v->addWidget(build_footer(right));
     return right;
@@ -145,9 +149,12 @@ QWidget* MainWindow::build_files_tab(QWidget* parent) {
 
 QWidget* MainWindow::build_footer(QWidget* parent) {
     auto* footer = new QWidget(parent);
-    footer->setMinimumHeight(44);
     footer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* h = new QHBoxLayout(footer);
+    // At least 44 pixels high, and more if the buttons ask for it: a fixed minimum on the
+    // widget would let a short window squeeze the buttons below their text.
+    const QMargins margins = h->contentsMargins();
+    h->addStrut(std::max(0, 44 - margins.top() - margins.bottom()));
     const auto add = [&](const char* text, ButtonStyle style, int stretch, std::function<void()> action) {
         auto* b = new QPushButton(text, footer);
         set_button_style(b, style);
@@ -196,6 +203,34 @@ void MainWindow::reset_window_size() {
     } catch (const std::exception& e) {
         log::exception("reset_window_size error", e);
     }
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    if (!tip.isEmpty()) _log(state_, tip.toStdString());
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == notebook_ && event->type() == QEvent::Resize) fit_tab_bar();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// All nine tabs stay in sight: where the pane is too narrow for the theme's tab padding, the
+// tabs draw with less of it rather than hiding some behind scroll arrows.
+void MainWindow::fit_tab_bar() {
+    QTabBar* bar = notebook_->tabBar();
+    if (full_tabs_width_ == 0) {
+        bar->ensurePolished();
+        full_tabs_width_ = bar->sizeHint().width();
+    }
+    const bool compact = full_tabs_width_ > notebook_->width();
+    if (notebook_->property("compactTabs").toBool() == compact) return;
+    notebook_->setProperty("compactTabs", compact);
+    bar->style()->unpolish(bar);
+    bar->style()->polish(bar);
+    bar->updateGeometry();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

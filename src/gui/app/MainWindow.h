@@ -59,12 +59,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Status tips from the controls (a clamped spin box, ...) go to the status line and the
+    // log; the stock handling would cover the status line with a temporary message.
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_ui();
     QWidget* build_right_pane();
     QWidget* build_footer(QWidget* parent);
     void place_initial_sash();
+    void fit_tab_bar();
     void connect_canvas();
 
     AppState& state_;
@@ -81,6 +86,7 @@ private:
     QLabel* status_label_ = nullptr;
     Subscription status_subscription_;
     bool sash_placed_ = false;
+    int full_tabs_width_ = 0;  // the tab bar's width with the theme's full tab padding
     bool _ms_gothic_ok = false;
 };
 

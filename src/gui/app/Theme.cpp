@@ -42,6 +42,7 @@ QPushButton:disabled { color: #999999; }
 QPushButton:focus, QLineEdit:focus, QAbstractSpinBox:focus { outline: none; }
 QTabBar::tab { margin: 2px 0px 0px 4px; padding: 4px 8px; color: #666666; font-size: 9pt; }
 QTabBar::tab:selected { color: #000000; font-weight: bold; }
+QTabWidget[compactTabs="true"] QTabBar::tab { margin-left: 2px; padding: 4px 4px; }
 )";
     for (const auto& s : kNamedStyles) {
         qss += QString("QPushButton[actionStyle=\"%1\"] { background: %2; padding: %6px %5px; }\n"

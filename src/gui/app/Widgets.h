@@ -19,9 +19,11 @@ inline std::string to_std(const QString& text) { return text.toStdString(); }
 
 // Minimum width of a control that holds `chars` digits.
 void set_char_width(QWidget* widget, int chars);
-// Height of a list showing `rows` lines.
-void set_rows(QListWidget* list, int rows);
-// A button in a named style, `chars` wide (0: natural width), running `action` when clicked.
+// Height of a list showing `rows` lines where there is room, shrinking to `min_rows` lines
+// in a short pane.
+void set_rows(QListWidget* list, int rows, int min_rows = 2);
+// A button in a named style, `chars` wide where there is room and never narrower than its
+// text (0: the text's width), running `action` when clicked.
 QPushButton* make_button(QWidget* parent, const QString& text, ButtonStyle style, int chars,
                          std::function<void()> action);
 

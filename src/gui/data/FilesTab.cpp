@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/Bind.h"
+#include "gui/app/FlowLayout.h"
 #include "gui/app/Theme.h"
 #include "gui/app/Widgets.h"
 
@@ -25,6 +26,8 @@ FilesTab::FilesTab(AppContext& ctx, FilesController& files, std::function<void()
     : QWidget(parent), ctx_(ctx), files_(files) {
     setObjectName("Page");
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     layout->addWidget(build_buttons(std::move(open_manage_dialog), std::move(clear_current_plot)));
     layout->addWidget(build_panel());
     layout->addStretch(1);
@@ -79,22 +82,15 @@ QWidget* FilesTab::build_panel() {
     FilesPanel& p = ctx_.state.files;
     auto* frame = new QGroupBox("選択ファイルの設定", this);
     auto* g = new QGridLayout(frame);
+    g->setContentsMargins(6, 4, 6, 6);
+    g->setSpacing(4);
+    g->setColumnStretch(2, 1);
 
     auto* name = new QLabel(frame);
     bind(name, p.sel_file_name_var);
     g->addWidget(name, 0, 0, 1, 4);
 
-    g->addWidget(new QLabel("ヘッダー行数（0=なし）：", frame), 1, 0);
-    auto* header_rows = new QSpinBox(frame);
-    header_rows->setRange(0, 50);
-    bind(header_rows, p.sel_header_rows_var);
-    auto* reread = make_button(frame, "再読込", ButtonStyle::Highlight_1, 0, [this] { files_.reload_selected_file(); });
-    auto* row1 = new QHBoxLayout;
-    row1->addWidget(header_rows);
-    row1->addWidget(reread);
-    row1->addWidget(new QLabel("自動ヘッダー：col_0, col_1, ...", frame));
-    row1->addStretch(1);
-    g->addLayout(row1, 1, 1, 1, 3);
+    g->addLayout(build_header_row(frame), 1, 0, 1, 4);
 
     g->addWidget(new QLabel("X列：", frame), 2, 0);
     x_combo_ = new QComboBox(frame);
@@ -144,8 +140,35 @@ QWidget* FilesTab::build_panel() {
     row5->addStretch(1);
     g->addLayout(row5, 5, 0, 1, 4);
 
-    g->addWidget(new QLabel("このファイルに適用する式", frame), 6, 0, 1, 2);
-    g->addWidget(new QLabel("（空欄は未使用）", frame), 6, 2);
+    auto* row6 = new QHBoxLayout;
+    row6->addWidget(new QLabel("このファイルに適用する式", frame));
+    row6->addWidget(new QLabel("（空欄は未使用）", frame));
+    row6->addStretch(1);
+    g->addLayout(row6, 6, 0, 1, 4);
+    g->addLayout(build_expression_rows(frame), 7, 0, 1, 4);
+
+    g->addWidget(make_button(frame, "このファイルの設定を保存", ButtonStyle::ActionTertiary, 0,
+                             [this] { files_.save_selected_file_settings(); }),
+                 8, 0, 1, 4, Qt::AlignLeft);
+    return frame;
+}
+
+// One row that wraps in a narrow pane; further header-row tools join the spin box here.
+QLayout* FilesTab::build_header_row(QWidget* frame) {
+    auto* row = new FlowLayout;
+    row->addWidget(new QLabel("ヘッダー行数（0=なし）：", frame));
+    auto* header_rows = new QSpinBox(frame);
+    header_rows->setRange(0, 50);
+    bind(header_rows, ctx_.state.files.sel_header_rows_var);
+    row->addWidget(header_rows);
+    row->addWidget(make_button(frame, "再読込", ButtonStyle::Highlight_1, 0, [this] { files_.reload_selected_file(); }));
+    row->addWidget(new QLabel("自動ヘッダー：col_0, col_1, ...", frame));
+    return row;
+}
+
+// The X and Y expression entries with "適用" beside both.
+QLayout* FilesTab::build_expression_rows(QWidget* frame) {
+    FilesPanel& p = ctx_.state.files;
     auto* exprs = new QGridLayout;
     const auto add_entry = [&](int row, const char* label, const char* name, Var<std::string>& var) {
         exprs->addWidget(new QLabel(label, frame), row, 0);
@@ -160,17 +183,14 @@ QWidget* FilesTab::build_panel() {
     auto* apply = make_button(frame, "適用", ButtonStyle::Plain, 0, [this] { files_._apply_file_expr(); });
     apply->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     exprs->addWidget(apply, 0, 2, 2, 1);
-    g->addLayout(exprs, 7, 0, 1, 4);
-
-    g->addWidget(make_button(frame, "このファイルの設定を保存", ButtonStyle::ActionTertiary, 0,
-                             [this] { files_.save_selected_file_settings(); }),
-                 8, 0, 1, 4, Qt::AlignLeft);
-    return frame;
+    return exprs;
 }
 
 void FilesTab::bind_lists() {
     FilesPanel& p = ctx_.state.files;
     bind_choice_list(files_list_, p.file_names_var, p.file_choice_var, [this](int row) { files_.choose_file(row); });
+    // Whatever showed a file in the panel (choosing, moving, re-reading) leaves its row in view.
+    follow(files_list_, p.sel_file_name_var, [this](const std::string&) { scroll_to_current(files_list_); });
     bind_items(y_list_, p.sel_y_choices_var);
     // The program may mark several Y columns at once; a click leaves exactly one chosen.
     follow(y_list_, p.sel_y_chosen_var, [this](const std::vector<int>& chosen) {

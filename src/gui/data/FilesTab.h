@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QFrame;
+class QLayout;
 class QListWidget;
 class QPushButton;
 
@@ -28,6 +29,8 @@ public:
 private:
     QWidget* build_buttons(std::function<void()> open_manage_dialog, std::function<void()> clear_current_plot);
     QWidget* build_panel();
+    QLayout* build_header_row(QWidget* frame);
+    QLayout* build_expression_rows(QWidget* frame);
     void bind_lists();
     void update_swatch(const std::optional<std::string>& color);
 

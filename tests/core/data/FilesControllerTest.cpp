@@ -144,6 +144,72 @@ TEST_F(FilesTab, OperationsWithoutAChoiceAskForOne) {
     }
 }
 
+// A text the expression language rejects is named, in the status line and a warning, and the
+// expressions in force stay; accepted texts (empty ones too) are stored and drawn.
+TEST_F(FilesTab, ApplyNamesARejectedExpressionAndKeepsThePrevious) {
+    add({file("a.csv", "x,y\n1,2\n")});
+    state.files.file_x_expr_var.set(" x-0.1 ");
+    state.files.file_y_expr_var.set("y*1000");
+    files._apply_file_expr();
+    EXPECT_EQ(state.datasets[0].x_expr, "x-0.1");
+    EXPECT_EQ(state.datasets[0].y_expr, "y*1000");
+    EXPECT_EQ(state.status_var.get(), "任意数式（ファイル）を適用しました。");
+    EXPECT_EQ(plots, 1);
+
+    const std::string too_long(201, 'x');
+    const struct {
+        const char* x;
+        const char* y;
+        const char* label;
+        const char* reason;  // how the rejection text begins
+    } rejected[] = {
+        {"x", "y*", "Y式", "式の構文エラー"},
+        {"x*", "y*", "X式", "式の構文エラー"},  // the X text is checked first
+        {"x", "foo(y)", "Y式", "未許可の関数: foo"},
+        {too_long.c_str(), "", "X式", "式が長すぎます"},
+    };
+    for (const auto& r : rejected) {
+        ui.messages.clear();
+        state.files.file_x_expr_var.set(r.x);
+        state.files.file_y_expr_var.set(r.y);
+        files._apply_file_expr();
+        ASSERT_EQ(ui.messages.size(), 1u) << r.x << " / " << r.y;
+        const auto& warning = ui.last_message();
+        EXPECT_EQ(warning.kind, "warning");
+        EXPECT_EQ(warning.title, r.label);
+        EXPECT_TRUE(warning.text.starts_with(r.reason)) << warning.text;
+        EXPECT_EQ(state.status_var.get(), std::string(r.label) + "を適用できません: " + warning.text);
+        EXPECT_EQ(state.datasets[0].x_expr, "x-0.1");
+        EXPECT_EQ(state.datasets[0].y_expr, "y*1000");
+        EXPECT_EQ(plots, 1);
+    }
+
+    state.files.file_x_expr_var.set("  ");
+    state.files.file_y_expr_var.set("");
+    files._apply_file_expr();
+    EXPECT_TRUE(state.datasets[0].x_expr.empty());
+    EXPECT_TRUE(state.datasets[0].y_expr.empty());
+    EXPECT_EQ(plots, 2);
+}
+
+// A file that looks binary still reads, and the status line names it; so does re-reading it.
+TEST_F(FilesTab, BinaryFilesAreNamedInTheStatusLine) {
+    const std::string elf = std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10) + "\x03\0>\0,x\n1,2\n";
+    add({file("text.csv", "x,y\n1,2\n"), file("tool.csv", elf), file("blob.csv", std::string(64, '\x01'))});
+    ASSERT_EQ(state.datasets.size(), 3u);
+    EXPECT_EQ(state.status_var.get(), "バイナリファイルの可能性があります: tool.csv, blob.csv");
+
+    add({file("plain.csv", "x,y\n1,2\n")});
+    EXPECT_EQ(state.status_var.get(), "追加" + kNbsp + "1件 / 合計" + kNbsp + "4件");
+
+    files.choose_file(1);
+    files.reload_selected_file();
+    EXPECT_EQ(state.status_var.get(), "バイナリファイルの可能性があります: tool.csv");
+    files.choose_file(0);
+    files.reload_selected_file();
+    EXPECT_EQ(state.status_var.get(), "再読込完了: text.csv");
+}
+
 TEST_F(FilesTab, SaveSettingsColourAndVisibility) {
     add({file("a.csv", "x,y,z\n1,2,3\n")});
     state.files.sel_x_combo_var.set("y");

@@ -57,6 +57,23 @@ private:
     std::vector<fs::path> written_;
 };
 
+TEST(LooksBinary, NulBytesOrMostlyControlCharacters) {
+    using namespace std::string_literals;
+    const struct {
+        std::string head;
+        bool binary;
+    } cases[] = {
+        {"", false},
+        {"x,y\r\n1,2\n\f3\t4\n", false},                      // line ends, tab and form feed are layout
+        {"\x82\xA0,\xE3\x81\x82\n", false},                     // cp932 and UTF-8 bytes are text
+        {"x,y\n1,2\n"s + '\0', true},                          // one NUL is enough
+        {"\x7F" "ELF\x02", false},                                // two of five: not most
+        {"\x01\x02\x03\x1B" "ab\x7F", true},                   // five of seven
+        {"\x01\x02" "ab", false},                                // exactly half: not most
+    };
+    for (const auto& c : cases) EXPECT_EQ(looks_binary(c.head), c.binary) << c.head;
+}
+
 TEST(DetectDelimiter, CountsCommasTabsAndWhitespaceRuns) {
     struct Case {
         std::vector<std::string> lines;
@@ -188,6 +205,16 @@ TEST_F(ReaderFile, EncodingNamesThatNameNoConverter) {
     for (const char* enc : {"!!!", "*", "@", ",", "\xEF\xBC\xB5\xEF\xBC\xB4\xEF\xBC\xA6\xEF\xBC\x8D\xEF\xBC\x98"})
         EXPECT_EQ(error_of("電位,I\n1,2\n", 1, enc), std::string("読み込み失敗: unknown encoding: ") + enc);
     EXPECT_EQ(load("x\xE9,y\n1,2\n", 1, "auto", "latin-1").headers, (Headers{"x\xC3\xA9", "y"}));
+}
+
+// Only the head decides: a NUL past it does not count, and what cannot be read is no binary.
+TEST_F(ReaderFile, BinaryProbeReadsTheFirstFourKilobytes) {
+    std::string text(kBinaryProbeBytes, 'a');
+    EXPECT_FALSE(file_looks_binary(write(text + '\0')));
+    text.back() = '\0';
+    EXPECT_TRUE(file_looks_binary(write(text)));
+    EXPECT_FALSE(file_looks_binary((fs::temp_directory_path() / "quorvex-no-such-file").string()));
+    if (const auto pipe = fifo(); !pipe.empty()) EXPECT_FALSE(file_looks_binary(pipe));  // returns, never blocks
 }
 
 TEST_F(ReaderFile, OnlyRegularFilesWithinTheSizeBound) {
