@@ -4,19 +4,19 @@
 // refuse is reported as refused, not as garbage; the parser decides what is allowed.
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/base/Error.h"
 #include "core/expr/Value.h"
 
 namespace quorvex::expr {
 
 // A malformed text; the message is the detail shown after the syntax-error reason.
-class SyntaxError : public std::runtime_error {
+class SyntaxError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 enum class TokenKind : std::uint8_t { End, Newline, Name, Keyword, Number, String, Op };
