@@ -23,6 +23,8 @@ struct ReadDefaults {
     Var<std::string> default_enc_var{"utf-8-sig"};
     Var<std::string> default_sep_var{"auto"};
     Var<int> default_header_rows_var{0};
+    // "自動推定": files being added get the estimated header-row count instead.
+    Var<bool> default_header_auto_var{false};
 };
 
 struct AppState {
