@@ -17,6 +17,7 @@
 #include "gui/app/Bind.h"
 #include "gui/app/Theme.h"
 #include "gui/app/Widgets.h"
+#include "gui/data/HeaderEstimateRow.h"
 
 namespace quorvex::gui {
 
@@ -93,6 +94,7 @@ QWidget* FilesTab::build_panel() {
     row1->addWidget(header_rows);
     row1->addWidget(reread);
     row1->addWidget(new QLabel("自動ヘッダー：col_0, col_1, ...", frame));
+    row1->addWidget(make_header_estimate_row(frame, p, files_));
     row1->addStretch(1);
     g->addLayout(row1, 1, 1, 1, 3);
 
