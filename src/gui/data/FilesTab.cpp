@@ -94,9 +94,12 @@ QWidget* FilesTab::build_panel() {
     row1->addWidget(header_rows);
     row1->addWidget(reread);
     row1->addWidget(new QLabel("自動ヘッダー：col_0, col_1, ...", frame));
-    row1->addWidget(make_header_estimate_row(frame, p, files_));
     row1->addStretch(1);
-    g->addLayout(row1, 1, 1, 1, 3);
+    // The estimate gets a line of its own under the count: the row is full at the smallest window.
+    auto* header_cell = new QVBoxLayout;
+    header_cell->addLayout(row1);
+    header_cell->addWidget(make_header_estimate_row(frame, p, files_), 0, Qt::AlignLeft);
+    g->addLayout(header_cell, 1, 1, 1, 3);
 
     g->addWidget(new QLabel("X列：", frame), 2, 0);
     x_combo_ = new QComboBox(frame);
