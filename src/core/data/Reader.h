@@ -32,8 +32,8 @@ struct ReadInfo {
     std::string separator;
     // Input bytes the encoding could not decode and dropped.
     std::size_t dropped_bytes = 0;
-    // Bytes that make text were dropped, and the same file reads as cp932 without any loss:
-    // most likely a Japanese Windows file read in the wrong encoding.
+    // At least kCp932HintMinDroppedBytes were dropped, and the same file reads as cp932
+    // without any loss: most likely a Japanese Windows file read in the wrong encoding.
     bool looks_like_cp932 = false;
 };
 
