@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
+
+#include "core/base/FloatParse.h"
 
 namespace quorvex::cli {
 namespace {
@@ -75,5 +79,16 @@ CommandRegistration::CommandRegistration(Command command) {
 }
 
 const std::map<std::string, Command>& commands() { return registry(); }
+
+HeaderRowsOption header_rows_option(const Args& args, int fallback) {
+    const auto text = args.option("header-rows");
+    if (!text) return {false, fallback};
+    if (*text == "auto") return {true, 0};
+    const auto value = parse_float(*text);
+    if (!value || *value != std::trunc(*value)) throw UsageError{"--header-rows needs an integer or auto"};
+    // Checked before converting: a double outside the range of int has no int value.
+    if (!(*value >= INT_MIN && *value <= INT_MAX)) throw UsageError{"--header-rows is out of range"};
+    return {false, static_cast<int>(*value)};
+}
 
 }  // namespace quorvex::cli

@@ -35,6 +35,14 @@ struct UsageError {
     std::string message;
 };
 
+// --header-rows: an integer count, or "auto" for the count estimated from the file.
+struct HeaderRowsOption {
+    bool estimate = false;
+    int count = 0;
+};
+// The option's value, `fallback` when it is absent; throws UsageError for anything else.
+HeaderRowsOption header_rows_option(const Args& args, int fallback);
+
 struct Command {
     std::string name;
     std::string usage;    // e.g. "read PATH [--encoding E] ..."

@@ -1,15 +1,13 @@
 // quorvex-cli read: a data file as the Files tab reads it, as JSON.
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
 #include "cli/Output.h"
 #include "core/base/Error.h"
-#include "core/base/FloatParse.h"
+#include "core/data/HeaderEstimate.h"
 #include "core/data/Reader.h"
 
 namespace quorvex::cli {
@@ -19,14 +17,11 @@ using nlohmann::ordered_json;
 
 std::string dump(const ordered_json& j) { return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
 
-std::optional<int> header_rows_option(const Args& args) {
-    const auto text = args.option("header-rows");
-    if (!text) return 0;
-    const auto value = parse_float(*text);
-    if (!value || *value != std::trunc(*value)) throw UsageError{"--header-rows needs an integer"};
-    // Checked before converting: a double outside the range of int has no int value.
-    if (!(*value >= INT_MIN && *value <= INT_MAX)) throw UsageError{"--header-rows is out of range"};
-    return static_cast<int>(*value);
+// The separator mode in the words of the separator choices.
+const char* separator_name(const std::string& separator) {
+    if (separator == ",") return "comma";
+    if (separator == "\t") return "tab";
+    return "space";
 }
 
 // Appends a cell as the JSON string the whole-document dump would give; the common plain
@@ -68,12 +63,19 @@ void print_rows(const Dataset& ds) {
 int run_read(const std::vector<std::string>& words) {
     const Args args(words, {"encoding", "separator", "header-rows"}, {"summary"});
     if (args.positionals().size() != 1) throw UsageError{"read needs exactly one PATH"};
-    const std::optional<int> header_rows = header_rows_option(args);
+    const HeaderRowsOption header_rows = header_rows_option(args, 0);
+    const std::string& path = args.positionals()[0];
+    const std::string encoding = args.option_or("encoding", "utf-8-sig");
+    const std::string separator = args.option_or("separator", "auto");
 
     Dataset ds;
+    ReadInfo info;
+    int estimate = 0;
     try {
-        ds = load_single_file(args.positionals()[0], args.option_or("encoding", "utf-8-sig"),
-                              args.option_or("separator", "auto"), header_rows);
+        ds = header_rows.estimate ? load_with_estimated_header(path, encoding, separator, {}, &info)
+                                  : load_single_file(path, encoding, separator, header_rows.count, {}, &info);
+        if (args.flag("summary"))
+            estimate = header_rows.estimate ? ds.header_rows.value_or(0) : estimate_header_rows(path, encoding, separator);
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -87,14 +89,16 @@ int run_read(const std::vector<std::string>& words) {
     out["headers"] = ds.headers;
     out["row_count"] = ds.rows.rows();
     out["header_rows"] = ds.header_rows.value_or(1);
+    out["separator"] = separator_name(info.separator);
+    out["header_rows_estimate"] = estimate;
     print_json_line(dump(out));
     return 0;
 }
 
 const CommandRegistration registration{{
     "read",
-    "read PATH [--encoding E] [--separator S] [--header-rows N] [--summary]",
-    "Read a data file as the Files tab does and print its headers and cells as JSON.",
+    "read PATH [--encoding E] [--separator S] [--header-rows N|auto] [--summary]",
+    "Read a data file as the Files tab does and print its headers and cells as JSON; auto uses the estimated header-row count.",
     run_read,
 }};
 

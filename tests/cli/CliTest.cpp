@@ -89,7 +89,8 @@ TEST_F(Cli, UnknownOptionsAreUsageErrors) {
 }
 
 TEST_F(Cli, DocumentedSpellingsStillWork) {
-    const std::string summary = "{\"headers\":[\"x\",\"y\"],\"row_count\":2,\"header_rows\":1}\n";
+    const std::string summary =
+        "{\"headers\":[\"x\",\"y\"],\"row_count\":2,\"header_rows\":1,\"separator\":\"comma\",\"header_rows_estimate\":1}\n";
     EXPECT_EQ(run("read data.csv --encoding cp932 --separator auto --header-rows 1 --summary").out, summary);
     EXPECT_EQ(run("read data.csv --encoding=utf-8 --header-rows=1 --summary").out, summary);
     EXPECT_EQ(run("read --summary --header-rows 1 -- data.csv").out, summary);
@@ -113,8 +114,8 @@ TEST_F(Cli, HeaderRowCountsOutsideIntegersAreUsageErrors) {
         {"1e19", 2, "--header-rows is out of range\n"},
         {"-1e19", 2, "--header-rows is out of range\n"},
         {"inf", 2, "--header-rows is out of range\n"},
-        {"nan", 2, "--header-rows needs an integer\n"},
-        {"1.5", 2, "--header-rows needs an integer\n"},
+        {"nan", 2, "--header-rows needs an integer or auto\n"},
+        {"1.5", 2, "--header-rows needs an integer or auto\n"},
         {"2147483647", 1, "ヘッダー行数 2147483647 に対して行数が不足しています。\n"},
         {"-2147483648", 0, ""},  // negative counts mean none
     };
@@ -123,6 +124,31 @@ TEST_F(Cli, HeaderRowCountsOutsideIntegersAreUsageErrors) {
         EXPECT_EQ(r.status, c.status) << c.value;
         EXPECT_TRUE(r.err.starts_with(c.err)) << c.value << ": " << r.err;
     }
+}
+
+TEST_F(Cli, HeaderRowsAutoUsesTheEstimate) {
+    const std::string cv = "'" + std::string(QUORVEX_TEST_DATA) + "/reader/potentiostat_cv.txt'";
+    EXPECT_EQ(run("read " + cv + " --summary").out,
+              "{\"headers\":[\"col_0\",\"col_1\"],\"row_count\":74,\"header_rows\":0,\"separator\":\"comma\","
+              "\"header_rows_estimate\":21}\n");
+    EXPECT_EQ(run("read " + cv + " --summary --header-rows auto").out,
+              "{\"headers\":[\"Potential/V\",\"Current/A\"],\"row_count\":53,\"header_rows\":21,"
+              "\"separator\":\"comma\",\"header_rows_estimate\":21}\n");
+    EXPECT_TRUE(run("read " + cv + " --header-rows=auto").out.starts_with(
+        "{\"headers\":[\"Potential/V\",\"Current/A\"],\"rows\":[[\"-0.500\",\" 1.500e-06\"],"));
+    file("ws.txt", "t  V\n1  2\n");
+    file("tabs.tsv", "t\tV\n1\t2\n");
+    EXPECT_TRUE(run("read ws.txt --summary").out.ends_with("\"separator\":\"space\",\"header_rows_estimate\":1}\n"));
+    EXPECT_TRUE(run("read tabs.tsv --summary").out.ends_with("\"separator\":\"tab\",\"header_rows_estimate\":1}\n"));
+    const Outcome bad = run("read data.csv --header-rows automatic");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.starts_with("--header-rows needs an integer or auto\n")) << bad.err;
+#ifdef QUORVEX_CLI_PLOT
+    EXPECT_EQ(run("plot " + cv + " -o cv.png --header-rows auto").status, 0);
+    EXPECT_GT(fs::file_size(path("cv.png")), 0u);
+    EXPECT_EQ(run("plot data.csv -o one.png --header-rows 1").status, 0);
+    EXPECT_EQ(run("plot data.csv -o one.png --header-rows many").status, 2);
+#endif
 }
 
 TEST_F(Cli, ReadPrintsTheWholeDocumentExactly) {

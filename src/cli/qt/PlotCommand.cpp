@@ -15,11 +15,13 @@ namespace quorvex::cli {
 namespace {
 
 int run_plot(const std::vector<std::string>& words) {
-    const Args args(words, {"o"});
+    const Args args(words, {"o", "header-rows"});
     const auto out = args.option("o");
     if (!out || args.positionals().empty()) throw UsageError{"plot needs at least one FILE and -o OUT"};
     if (!figure::format_for_path(QString::fromStdString(*out)))
         throw UsageError{"the output must end in .png, .svg or .pdf"};
+    const bool header_rows_given = args.option("header-rows").has_value();
+    const HeaderRowsOption header_rows = header_rows_option(args, 0);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
@@ -28,6 +30,10 @@ int run_plot(const std::vector<std::string>& words) {
     QGuiApplication qt_app(argc, argv);
 
     plot::HeadlessApp headless;
+    if (header_rows_given) {
+        headless.state.read_defaults.default_header_rows_var.set(header_rows.count);
+        headless.state.read_defaults.default_header_auto_var.set(header_rows.estimate);
+    }
     headless.ui.open_files_answers.push_back(args.positionals());
     headless.ui.message_sink = [](const HeadlessUiServices::Message& m) {
         std::fprintf(stderr, "%s\n", m.text.c_str());
@@ -48,8 +54,8 @@ int run_plot(const std::vector<std::string>& words) {
 
 const CommandRegistration registration{{
     "plot",
-    "plot FILE... -o OUT.(png|svg|pdf)",
-    "Add the files with the default read settings, draw them with the default settings and save the figure.",
+    "plot FILE... -o OUT.(png|svg|pdf) [--header-rows N|auto]",
+    "Add the files with the default read settings (or this header-row count), draw them with the default settings and save the figure.",
     run_plot,
 }};
 

@@ -31,12 +31,15 @@ struct ReadDefaults {
     Var<std::string> default_enc_var{"utf-8-sig"};
     Var<std::string> default_sep_var{"auto"};
     Var<int> default_header_rows_var{0};
+    // "自動推定": files being added get the estimated header-row count instead.
+    Var<bool> default_header_auto_var{false};
 };
 
 inline constexpr SettingField<ReadDefaults> kReadDefaultsTable[] = {
     {"default_enc", &ReadDefaults::default_enc_var},
     {"default_sep", &ReadDefaults::default_sep_var},
     {"default_header_rows", &ReadDefaults::default_header_rows_var},
+    {"default_header_auto", &ReadDefaults::default_header_auto_var},
 };
 
 struct AppState {

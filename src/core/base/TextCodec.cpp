@@ -94,8 +94,9 @@ std::size_t utf8_sequence_length(const std::string& s, std::size_t i) {
     return 0;
 }
 
-// Drops every byte that does not begin a valid sequence, compacting in place.
-void drop_invalid_utf8(std::string& s) {
+// Drops every byte that does not begin a valid sequence, compacting in place; returns how
+// many bytes went.
+std::size_t drop_invalid_utf8(std::string& s) {
     std::size_t w = 0, r = 0;
     while (r < s.size()) {
         if (static_cast<unsigned char>(s[r]) < 0x80) {
@@ -109,16 +110,19 @@ void drop_invalid_utf8(std::string& s) {
         }
         for (std::size_t k = 0; k < len; ++k) s[w++] = s[r++];
     }
+    const std::size_t dropped = s.size() - w;
     s.resize(w);
+    return dropped;
 }
 
 // What to do when iconv meets input it cannot convert.
 enum class OnBadInput { Drop, Fail };
 
 // Converts with iconv, growing the output as needed. Dropping skips one byte at a time and
-// also drops an incomplete sequence at the end; failing throws with the position.
+// also drops an incomplete sequence at the end, adding the bytes skipped to `dropped`;
+// failing throws with the position.
 std::string iconv_convert(std::string_view input, const std::string& to, const std::string& from,
-                          std::string_view shown_name, OnBadInput on_bad) {
+                          std::string_view shown_name, OnBadInput on_bad, std::size_t* dropped = nullptr) {
     IconvHandle h(to, from, shown_name);
     std::string out(input.size() * 3 / 2 + 16, '\0');
     char* in = const_cast<char*>(input.data());
@@ -137,7 +141,11 @@ std::string iconv_convert(std::string_view input, const std::string& to, const s
         if (on_bad == OnBadInput::Fail)
             throw Error("'" + std::string(shown_name) + "' codec can't encode the text at position " +
                         std::to_string(input.size() - in_left));
-        if (errno != EILSEQ) break;  // EINVAL: an incomplete sequence at the end
+        if (errno != EILSEQ) {  // EINVAL: an incomplete sequence at the end
+            if (dropped) *dropped += in_left;
+            break;
+        }
+        if (dropped) ++*dropped;
         ++in;
         --in_left;
         iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
@@ -148,22 +156,26 @@ std::string iconv_convert(std::string_view input, const std::string& to, const s
 
 }  // namespace
 
-std::string decode_text(std::string bytes, std::string_view encoding) {
+std::string decode_text(std::string bytes, std::string_view encoding, std::size_t* dropped) {
     const Codec codec = codec_for(encoding);
+    std::size_t count = 0;
     switch (codec.kind) {
         case Kind::Utf8:
-            drop_invalid_utf8(bytes);
-            return bytes;
+            count = drop_invalid_utf8(bytes);
+            break;
         case Kind::Utf8Sig:
-            drop_invalid_utf8(bytes);
+            count = drop_invalid_utf8(bytes);
             if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
-            return bytes;
+            break;
         case Kind::Iconv: {
-            std::string out = iconv_convert(bytes, "UTF-8", codec.iconv_name, encoding, OnBadInput::Drop);
-            drop_invalid_utf8(out);
-            return out;
+            bytes = iconv_convert(bytes, "UTF-8", codec.iconv_name, encoding, OnBadInput::Drop, &count);
+            // A converter's own output is valid UTF-8; anything it let through that is not
+            // counts as dropped input.
+            count += drop_invalid_utf8(bytes);
+            break;
         }
     }
+    if (dropped) *dropped = count;
     return bytes;
 }
 

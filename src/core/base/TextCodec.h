@@ -1,6 +1,7 @@
 #pragma once
 // Text encodings of data and output files. Everything inside the program is UTF-8.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,9 @@ namespace quorvex {
 // Names are matched loosely ("UTF8", "Shift_JIS", "euc_jp", ...); "utf-8-sig" also removes
 // a leading byte-order mark; Shift_JIS uses the Windows code page 932 table, as files
 // written on Japanese Windows need. Any other name the C library's iconv knows is used
-// as it is. Throws Error("unknown encoding: NAME") for a name nothing knows.
-std::string decode_text(std::string bytes, std::string_view encoding);
+// as it is. Throws Error("unknown encoding: NAME") for a name nothing knows. When `dropped`
+// is given it receives the number of input bytes that were dropped.
+std::string decode_text(std::string bytes, std::string_view encoding, std::size_t* dropped = nullptr);
 
 // Encodes UTF-8 text in the named encoding ("utf-8-sig" writes a byte-order mark). Throws
 // Error for an unknown name or a character the encoding cannot represent.

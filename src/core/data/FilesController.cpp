@@ -95,10 +95,11 @@ void FilesController::add_paths(const std::vector<std::string>& paths) {
     const int header_rows = st.read_defaults.default_header_rows_var.get();
 
     std::vector<std::string> added;
-    std::vector<std::string> failures;
+    std::vector<std::string> failures, garbled;
     for (const auto& path : paths) {
         try {
-            Dataset ds = load_single_file(path, enc, sep, header_rows);
+            ReadInfo info;
+            Dataset ds = read_added_file(path, enc, sep, header_rows, info);
             ds.color.reset();
             ds.series_styles.clear();
             ds.visible = true;
@@ -108,6 +109,7 @@ void FilesController::add_paths(const std::vector<std::string>& paths) {
                 if (name != ds.x_name && ds.y_names.size() < 3) ds.y_names.push_back(name);
             }
             const std::string name = ds.display_name();
+            if (info.looks_like_cp932) garbled.push_back(name);
             append_dataset(std::move(ds), name);
             added.push_back(path);
         } catch (const std::exception& e) {
@@ -117,6 +119,7 @@ void FilesController::add_paths(const std::vector<std::string>& paths) {
     if (!added.empty())
         st.status_var.set(std::string("追加") + kNbsp + std::to_string(added.size()) + "件 / 合計" + kNbsp +
                           std::to_string(st.datasets.size()) + "件");
+    report_encoding_hint(garbled);
     if (!st.datasets.empty() && chosen() < 0) choose_file(0);
     warn_if_binary(added);
     if (!failures.empty()) {
@@ -215,6 +218,7 @@ void FilesController::on_select_file() {
     p.sel_file_visible_var.set(ds.visible);
     p.file_x_expr_var.set(ds.x_expr);
     p.file_y_expr_var.set(ds.y_expr);
+    refresh_header_estimate();
 }
 
 void FilesController::_on_toggle_selected_file_visible() {
@@ -235,6 +239,7 @@ void FilesController::clear_selected_file_panel() {
     FilesPanel& p = ctx_.state.files;
     p.sel_file_name_var.set(kNotSelected);
     p.sel_header_rows_var.set(1);
+    p.sel_header_estimate_var.set(-1);
     p.sel_x_choices_var.set({});
     p.sel_x_combo_var.set("");
     p.sel_x_enabled_var.set(false);
@@ -275,14 +280,12 @@ void FilesController::reload_selected_file() {
     }
     AppState& st = ctx_.state;
     const Dataset& old = st.datasets[static_cast<std::size_t>(i)];
-    std::string enc = st.read_defaults.default_enc_var.get();
-    if (enc.empty()) enc = "utf-8-sig";
-    std::string sep = st.read_defaults.default_sep_var.get();
-    if (sep.empty()) sep = "auto";
+    const auto [enc, sep] = reread_choices();
 
     Dataset fresh;
+    ReadInfo info;
     try {
-        fresh = load_single_file(old.path, enc, sep, st.files.sel_header_rows_var.get());
+        fresh = load_single_file(old.path, enc, sep, st.files.sel_header_rows_var.get(), {}, &info);
     } catch (const std::exception& e) {
         ctx_.ui.show_error("再読込エラー", old.display_name() + "\n" + e.what());
         return;
@@ -309,6 +312,7 @@ void FilesController::reload_selected_file() {
     on_select_file();
     st.status_var.set("再読込完了: " + name);
     warn_if_binary({st.datasets[static_cast<std::size_t>(i)].path});
+    if (info.looks_like_cp932) report_encoding_hint({name});
     refresh_cv_targets();
 }
 

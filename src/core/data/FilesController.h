@@ -2,7 +2,12 @@
 // Operations of the Files tab: adding, removing, ordering and re-reading files, and the
 // selected-file panel.
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/app/AppContext.h"
+#include "core/data/Reader.h"
 
 namespace quorvex {
 
@@ -32,7 +37,22 @@ public:
     // Chooses an entry (-1 for none) and runs on_select_file, as a click on the list does.
     void choose_file(int index);
 
+    // Offers the chosen file's estimated header-row count beside the count when it differs
+    // from the count the file was read with (sel_header_estimate_var).
+    void refresh_header_estimate();
+    // "推定値で再読込": the offered estimate becomes the header-row count and the file is re-read.
+    void reload_with_header_estimate();
+
 private:
+    // Encoding and separator choice a re-read uses: the read defaults, "utf-8-sig" and "auto"
+    // when empty.
+    std::pair<std::string, std::string> reread_choices() const;
+    // A file being added, read with the read defaults; with "自動推定" on, with its estimated
+    // header-row count.
+    Dataset read_added_file(const std::string& path, const std::string& encoding, const std::string& sep_choice,
+                            int header_rows, ReadInfo& info) const;
+    // Puts the hint to read the named files as cp932 into the status line.
+    void report_encoding_hint(const std::vector<std::string>& names);
     int chosen() const;
     void set_names(std::vector<std::string> names);
     void refresh_cv_targets();

@@ -12,6 +12,8 @@
 namespace quorvex {
 
 inline constexpr const char* kNotSelected = "（未選択）";
+// Largest count the header-row spin box takes.
+inline constexpr int kMaxPanelHeaderRows = 50;
 
 struct FilesPanel {
     // Display names, one per dataset, in the same order; -1 when nothing is chosen.
@@ -20,6 +22,9 @@ struct FilesPanel {
 
     Var<std::string> sel_file_name_var{kNotSelected};
     Var<int> sel_header_rows_var{0};
+    // Estimated header-row count of the chosen file, offered beside the count when it differs
+    // from the count the file was read with; -1 when there is nothing to offer.
+    Var<int> sel_header_estimate_var{-1};
     Var<std::string> sel_x_combo_var{""};
     Var<std::vector<std::string>> sel_x_choices_var{};  // offered by the X combo box
     Var<bool> sel_x_enabled_var{false};

@@ -1,6 +1,7 @@
 #include "core/data/Reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -8,6 +9,7 @@
 #include "core/base/Csv.h"
 #include "core/base/Error.h"
 #include "core/base/FileIo.h"
+#include "core/base/FloatParse.h"
 #include "core/base/TextCodec.h"
 #include "core/base/Unicode.h"
 
@@ -49,7 +51,10 @@ std::string separator_for(const std::string& choice, std::string_view text) {
     return std::string(kWhitespaceSeparator);
 }
 
-void read_whitespace_rows(std::string_view text, CellTable& table) {
+// Calls on_row(cells) for every row in whitespace mode (cells: a vector of views); comment
+// and blank lines are skipped. on_row returns false to stop.
+template <typename OnRow>
+void for_each_whitespace_row(std::string_view text, OnRow&& on_row) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto nl = text.find('\n', pos);
@@ -57,20 +62,49 @@ void read_whitespace_rows(std::string_view text, CellTable& table) {
         const std::string_view line = unicode::trim(text.substr(pos, end - pos));
         pos = end + 1;
         if (line.empty() || line.front() == '#') continue;
-        table.begin_row();
-        for (auto cell : unicode::split_whitespace(line)) table.append_cell(cell);
+        if (!on_row(unicode::split_whitespace(line))) return;
     }
 }
 
-void read_delimited_rows(std::string_view text, char delimiter, CellTable& table) {
+// The same in comma or tab mode (cells: a CsvRecord).
+template <typename OnRow>
+void for_each_delimited_row(std::string_view text, char delimiter, OnRow&& on_row) {
     CsvReader reader(text, delimiter);
     CsvRecord record;
     while (reader.next(record)) {
         if (record.empty()) continue;
         if (unicode::trim_left(record[0]).starts_with('#')) continue;
-        table.begin_row();
-        for (std::size_t i = 0; i < record.size(); ++i) table.append_cell(record[i]);
+        if (!on_row(record)) return;
     }
+}
+
+template <typename OnRow>
+void for_each_row(std::string_view text, std::string_view sep, OnRow&& on_row) {
+    if (sep == kWhitespaceSeparator)
+        for_each_whitespace_row(text, on_row);
+    else
+        for_each_delimited_row(text, sep.front(), on_row);
+}
+
+void read_rows(std::string_view text, std::string_view sep, CellTable& table) {
+    for_each_row(text, sep, [&table](const auto& cells) {
+        table.begin_row();
+        for (std::size_t i = 0; i < cells.size(); ++i) table.append_cell(cells[i]);
+        return true;
+    });
+}
+
+// Rows that hold at least two numeric cells in this mode, counted up to `enough`.
+std::size_t numeric_rows(std::string_view text, std::string_view sep, std::size_t enough) {
+    std::size_t found = 0;
+    for_each_row(text, sep, [&](const auto& cells) {
+        std::size_t numbers = 0;
+        for (std::size_t i = 0; i < cells.size() && numbers < 2; ++i)
+            if (parse_float(cells[i])) ++numbers;
+        if (numbers == 2) ++found;
+        return found < enough;
+    });
+    return found;
 }
 
 // Drops trailing blank cells of every stored row.
@@ -111,6 +145,24 @@ std::string detect_delimiter(const std::vector<std::string>& sample_lines) {
     return std::string(kWhitespaceSeparator);
 }
 
+std::string resolve_separator(const std::string& sep_choice, std::string_view text) {
+    std::string sep = separator_for(sep_choice, text);
+    if (sep_choice != "auto" || numeric_rows(text, sep, 1) > 0) return sep;
+    // Counted only where the mode can split at all: without a comma every row in comma mode
+    // is one cell.
+    const auto count = [&](std::string_view mode) -> std::size_t {
+        if (mode == sep) return 0;
+        if (mode != kWhitespaceSeparator && text.find(mode.front()) == std::string_view::npos) return 0;
+        return numeric_rows(text, mode, SIZE_MAX);
+    };
+    const std::size_t commas = count(","), tabs = count("\t");
+    if (commas == 0 && tabs == 0) return sep;
+    const std::size_t blanks = count(kWhitespaceSeparator);
+    if (commas >= tabs && commas >= blanks) return ",";
+    if (tabs >= blanks) return "\t";
+    return std::string(kWhitespaceSeparator);
+}
+
 std::vector<std::string> _rstrip_empty_cells(const std::vector<std::string>& row) {
     std::size_t n = row.size();
     while (n > 0 && is_blank(row[n - 1])) --n;
@@ -140,8 +192,9 @@ bool file_looks_binary(const std::string& path) {
 }
 
 Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows,
-                        const ReadLimits& limits) {
-    const std::string sep = separator_for(sep_choice, text);
+                        const ReadLimits& limits, ReadInfo* info) {
+    const std::string sep = resolve_separator(sep_choice, text);
+    if (info) info->separator = sep;
     CellTable table;
     table.set_cell_limit(limits.max_cells);
     // Separators and line ends bound the number of cells and rows from above, so one cheap
@@ -152,10 +205,7 @@ Dataset parse_data_text(std::string_view text, const std::string& sep_choice, st
     table.reserve(text.size() - std::min(text.size(), separators + lines - 1),
                   std::min(separators + lines, limits.max_cells), lines);
     try {
-        if (sep == kWhitespaceSeparator)
-            read_whitespace_rows(text, table);
-        else
-            read_delimited_rows(text, sep.front(), table);
+        read_rows(text, sep, table);
     } catch (const Error& e) {
         throw read_failure(e.what());
     }
@@ -194,17 +244,33 @@ Dataset parse_data_text(std::string_view text, const std::string& sep_choice, st
     return ds;
 }
 
-Dataset load_single_file(const std::string& path, const std::string& encoding, const std::string& sep_choice,
-                         std::optional<int> header_rows, const ReadLimits& limits) {
-    std::string text;
+std::string read_data_file_text(const std::string& path, const std::string& encoding, const ReadLimits& limits,
+                                ReadInfo* info) {
     try {
-        text = decode_text(read_file_bounded(path, limits.max_file_bytes), encoding);
+        std::size_t dropped = 0;
+        std::string text = decode_text(read_file_bounded(path, limits.max_file_bytes), encoding, &dropped);
+        if (info) {
+            info->dropped_bytes = dropped;
+            info->looks_like_cp932 = false;
+            // Rare, so the bytes are read again rather than kept for every file.
+            if (dropped >= kCp932HintMinDroppedBytes) {
+                std::size_t cp932_dropped = 0;
+                decode_text(read_file_bounded(path, limits.max_file_bytes), "cp932", &cp932_dropped);
+                info->looks_like_cp932 = cp932_dropped == 0;
+            }
+        }
         normalize_newlines(text);
+        return text;
     } catch (const std::exception& e) {
         throw read_failure(reason_of(e));
     }
+}
+
+Dataset load_single_file(const std::string& path, const std::string& encoding, const std::string& sep_choice,
+                         std::optional<int> header_rows, const ReadLimits& limits, ReadInfo* info) {
+    const std::string text = read_data_file_text(path, encoding, limits, info);
     try {
-        Dataset ds = parse_data_text(text, sep_choice, header_rows, limits);
+        Dataset ds = parse_data_text(text, sep_choice, header_rows, limits, info);
         ds.path = path;
         ds.enc = encoding;
         ds.sep_choice = sep_choice;

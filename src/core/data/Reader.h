@@ -26,8 +26,33 @@ struct ReadLimits {
 // The separator detect_delimiter returns for whitespace mode.
 inline constexpr std::string_view kWhitespaceSeparator = "space";
 
+// What a read found out besides the Dataset itself.
+struct ReadInfo {
+    // The mode the rows were split in: ",", "\t" or "space".
+    std::string separator;
+    // Input bytes the encoding could not decode and dropped.
+    std::size_t dropped_bytes = 0;
+    // At least kCp932HintMinDroppedBytes were dropped, and the same file reads as cp932
+    // without any loss: most likely a Japanese Windows file read in the wrong encoding.
+    bool looks_like_cp932 = false;
+};
+
+// Fewest dropped bytes (one double-byte character) that make a file look like cp932.
+inline constexpr std::size_t kCp932HintMinDroppedBytes = 2;
+
 // Returns ",", "\t" or "space" from sample lines that still carry their line terminators.
 std::string detect_delimiter(const std::vector<std::string>& sample_lines);
+
+// The mode a separator choice reads the text in. "auto" detects from the first ten lines;
+// when that mode finds no row with two numeric cells anywhere in the text while comma or
+// tab mode would, the mode finding the most such rows is used instead (ties: comma, tab,
+// whitespace), since a mode in which no data parses cannot be what the file means.
+std::string resolve_separator(const std::string& sep_choice, std::string_view text);
+
+// The file's text decoded to UTF-8 with LF line ends, as load_single_file reads it. Throws
+// Error("読み込み失敗: ...") when it cannot be read or decoded.
+std::string read_data_file_text(const std::string& path, const std::string& encoding, const ReadLimits& limits = {},
+                                ReadInfo* info = nullptr);
 
 // The row without its trailing empty cells (blank after trimming).
 std::vector<std::string> _rstrip_empty_cells(const std::vector<std::string>& row);
@@ -46,11 +71,12 @@ bool file_looks_binary(const std::string& path);
 // ("auto", "comma(,)", "tab(\t)", "space" or anything typed) and the header-row count
 // (absent: 1; negative: 0). Throws Error with the user-visible message on failure; running
 // out of memory is such a failure too.
+// `info`, when given, receives what the read found out.
 Dataset load_single_file(const std::string& path, const std::string& encoding, const std::string& sep_choice,
-                         std::optional<int> header_rows, const ReadLimits& limits = {});
+                         std::optional<int> header_rows, const ReadLimits& limits = {}, ReadInfo* info = nullptr);
 
-// The same, for text already decoded to UTF-8 with LF line ends.
+// The same, for text already decoded to UTF-8 with LF line ends (sets only info->separator).
 Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows,
-                        const ReadLimits& limits = {});
+                        const ReadLimits& limits = {}, ReadInfo* info = nullptr);
 
 }  // namespace quorvex

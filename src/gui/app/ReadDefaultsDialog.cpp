@@ -1,7 +1,9 @@
 #include "gui/app/ReadDefaultsDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -32,7 +34,15 @@ ReadDefaultsDialog::ReadDefaultsDialog(ReadDefaults& defaults, QWidget* parent) 
     auto* rows = new QSpinBox(this);
     rows->setRange(0, 50);
     bind(rows, defaults.default_header_rows_var);
-    form->addRow("ヘッダー行数（0=なし）", rows);
+    // On, new files get the header-row count estimated from their cells instead.
+    auto* estimate = new QCheckBox("自動推定", this);
+    bind(estimate, defaults.default_header_auto_var);
+    follow(rows, defaults.default_header_auto_var, [rows](bool on) { rows->setEnabled(!on); });
+    auto* rows_line = new QHBoxLayout;
+    rows_line->addWidget(rows);
+    rows_line->addWidget(estimate);
+    rows_line->addStretch(1);
+    form->addRow("ヘッダー行数（0=なし）", rows_line);
     v->addLayout(form);
 
     auto* close = new QPushButton("閉じる", this);

@@ -1,5 +1,6 @@
 #pragma once
-// "読込デフォルト設定": encoding, separator and header rows used when files are added.
+// "読込デフォルト設定": encoding, separator and header rows used when files are added, or
+// "自動推定" for the header-row count estimated from each file.
 
 #include <QDialog>
 

@@ -18,6 +18,7 @@
 #include "gui/app/FlowLayout.h"
 #include "gui/app/Theme.h"
 #include "gui/app/Widgets.h"
+#include "gui/data/HeaderEstimateRow.h"
 
 namespace quorvex::gui {
 
@@ -90,7 +91,11 @@ QWidget* FilesTab::build_panel() {
     bind(name, p.sel_file_name_var);
     g->addWidget(name, 0, 0, 1, 4);
 
-    g->addLayout(build_header_row(frame), 1, 0, 1, 4);
+    // The estimate gets a line of its own under the count: the row is full at the smallest window.
+    auto* header_cell = new QVBoxLayout;
+    header_cell->addLayout(build_header_row(frame));
+    header_cell->addWidget(make_header_estimate_row(frame, p, files_), 0, Qt::AlignLeft);
+    g->addLayout(header_cell, 1, 0, 1, 4);
 
     g->addWidget(new QLabel("X列：", frame), 2, 0);
     x_combo_ = new QComboBox(frame);

@@ -88,6 +88,7 @@ TEST(SettingsTables, DefaultsAreTheDocumentedOnes) {
         {"default_enc", "utf-8-sig"},
         {"default_sep", "auto"},
         {"default_header_rows", "0"},
+        {"default_header_auto", "false"},
         {"sel_file_name", "（未選択）"},
         {"sel_file_visible", "true"},
         {"plot_type", "折れ線"},

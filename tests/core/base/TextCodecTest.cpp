@@ -39,6 +39,28 @@ TEST(TextCodec, UndecodableBytesAreDropped) {
     EXPECT_EQ(decode_text("caf\xE9", "latin-1"), "caf\xC3\xA9");
 }
 
+TEST(TextCodec, CountsTheDroppedBytes) {
+    const struct {
+        std::string bytes;
+        const char* encoding;
+        std::size_t dropped;
+    } cases[] = {
+        {"a\xFF" "b\xC3", "utf-8", 2},
+        {"a\xED\xA0\x80z", "utf-8", 3},
+        {"\xEF\xBB\xBFx", "utf-8-sig", 0},           // the removed mark is not a loss
+        {"\x93\x64\x88\xCA/V", "utf-8-sig", 3},      // cp932 "電位": its ASCII trail byte survives
+        {"\x93\x64\x88\xCA/V", "cp932", 0},
+        {"1\x80" "2", "cp932", 1},
+        {"x\x93", "cp932", 1},                        // lead byte cut off at the end
+        {"\xE3\x81\x82", "utf-8", 0},
+    };
+    for (const auto& c : cases) {
+        std::size_t dropped = 99;
+        decode_text(c.bytes, c.encoding, &dropped);
+        EXPECT_EQ(dropped, c.dropped) << c.encoding << " " << ::testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(TextCodec, UnknownEncodingIsAnError) {
     EXPECT_THROW(decode_text("x", "no-such-codec"), Error);
     EXPECT_THROW(decode_text("x", "utf-8//IGNORE"), Error);
