@@ -19,8 +19,7 @@ using namespace quorvex::figure;
 
 namespace {
 
-void ensure_app()
-{
+void ensure_app() {
     static std::unique_ptr<QGuiApplication> app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -31,8 +30,7 @@ void ensure_app()
 }
 
 // A noisy signal like a long measurement: 8.8 × 5.6 in at 100 dpi is 880 × 560 px.
-std::unique_ptr<Figure> make_figure(int series, size_t points, Marker marker = Marker::None)
-{
+std::unique_ptr<Figure> make_figure(int series, size_t points, Marker marker = Marker::None) {
     auto fig = std::make_unique<Figure>(8.8, 5.6, 100);
     Axes& ax = fig->add_axes();
     std::mt19937 rng(5);
@@ -54,8 +52,7 @@ std::unique_ptr<Figure> make_figure(int series, size_t points, Marker marker = M
     return fig;
 }
 
-void redraw(benchmark::State& state, int series, size_t points, Marker marker = Marker::None)
-{
+void redraw(benchmark::State& state, int series, size_t points, Marker marker = Marker::None) {
     ensure_app();
     auto fig = make_figure(series, points, marker);
     const QSizeF size = fig->size_px();
@@ -68,14 +65,21 @@ void redraw(benchmark::State& state, int series, size_t points, Marker marker = 
     }
 }
 
-void BM_RedrawOneLineOfOneMillion(benchmark::State& state) { redraw(state, 1, 1'000'000); }
-void BM_RedrawTenSeriesOf100k(benchmark::State& state) { redraw(state, 10, 100'000); }
+void BM_RedrawOneLineOfOneMillion(benchmark::State& state) {
+    redraw(state, 1, 1'000'000);
+}
+void BM_RedrawTenSeriesOf100k(benchmark::State& state) {
+    redraw(state, 10, 100'000);
+}
 // The program shows small circle markers on lines by default.
-void BM_RedrawOneLineOf100kWithMarkers(benchmark::State& state) { redraw(state, 1, 100'000, Marker::Circle); }
-void BM_RedrawOneLineOfOneMillionWithMarkers(benchmark::State& state) { redraw(state, 1, 1'000'000, Marker::Circle); }
+void BM_RedrawOneLineOf100kWithMarkers(benchmark::State& state) {
+    redraw(state, 1, 100'000, Marker::Circle);
+}
+void BM_RedrawOneLineOfOneMillionWithMarkers(benchmark::State& state) {
+    redraw(state, 1, 1'000'000, Marker::Circle);
+}
 
-void export_file(benchmark::State& state, const char* name, double dpi)
-{
+void export_file(benchmark::State& state, const char* name, double dpi) {
     ensure_app();
     auto fig = make_figure(1, 1'000'000);
     QTemporaryDir dir;
@@ -86,9 +90,15 @@ void export_file(benchmark::State& state, const char* name, double dpi)
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }
 
-void BM_Png300DpiOneMillion(benchmark::State& state) { export_file(state, "f.png", 300); }
-void BM_PdfOneMillion(benchmark::State& state) { export_file(state, "f.pdf", 100); }
-void BM_SvgOneMillion(benchmark::State& state) { export_file(state, "f.svg", 100); }
+void BM_Png300DpiOneMillion(benchmark::State& state) {
+    export_file(state, "f.png", 300);
+}
+void BM_PdfOneMillion(benchmark::State& state) {
+    export_file(state, "f.pdf", 100);
+}
+void BM_SvgOneMillion(benchmark::State& state) {
+    export_file(state, "f.svg", 100);
+}
 
 }  // namespace
 
@@ -101,15 +111,13 @@ BENCHMARK(BM_PdfOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgOneMillion)->Unit(benchmark::kMillisecond);
 
 namespace {
-void BM_MeasureOnlyOneMillion(benchmark::State& state)
-{
+void BM_MeasureOnlyOneMillion(benchmark::State& state) {
     ensure_app();
     auto fig = make_figure(1, 1'000'000);
     fig->prepare();
     for (auto _ : state) benchmark::DoNotOptimize(render_figure(*fig, nullptr));
 }
-void BM_PrepareOneMillion(benchmark::State& state)
-{
+void BM_PrepareOneMillion(benchmark::State& state) {
     ensure_app();
     auto fig = make_figure(1, 1'000'000);
     for (auto _ : state) fig->prepare();

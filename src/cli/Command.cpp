@@ -78,7 +78,9 @@ CommandRegistration::CommandRegistration(Command command) {
     registry().emplace(command.name, std::move(command));
 }
 
-const std::map<std::string, Command>& commands() { return registry(); }
+const std::map<std::string, Command>& commands() {
+    return registry();
+}
 
 HeaderRowsOption header_rows_option(const Args& args, int fallback) {
     const auto text = args.option("header-rows");

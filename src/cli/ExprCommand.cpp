@@ -54,13 +54,19 @@ ordered_json evaluate_line(const std::string& line, bool extended, bool compile_
     expr::Point p;
     std::optional<double> x, y;
     std::string problem;
-    if (in.is_discarded() || !in.is_object()) problem = "invalid input: not a JSON object";
-    else if (!in.contains("expr") || !in["expr"].is_string()) problem = "invalid input: \"expr\" must be a string";
-    else if (!read_real(in, "x", x) || !read_real(in, "y", y)) problem = "invalid input: x and y must be numbers";
-    else if (!read_integer(in, "i", p.i) || !read_integer(in, "N", p.N)) problem = "invalid input: i and N must be integers";
+    if (in.is_discarded() || !in.is_object())
+        problem = "invalid input: not a JSON object";
+    else if (!in.contains("expr") || !in["expr"].is_string())
+        problem = "invalid input: \"expr\" must be a string";
+    else if (!read_real(in, "x", x) || !read_real(in, "y", y))
+        problem = "invalid input: x and y must be numbers";
+    else if (!read_integer(in, "i", p.i) || !read_integer(in, "N", p.N))
+        problem = "invalid input: i and N must be integers";
     if (!problem.empty()) {
-        if (compile_only) out["ok"] = false;
-        else out["value"] = nullptr;
+        if (compile_only)
+            out["ok"] = false;
+        else
+            out["value"] = nullptr;
         out["error"] = problem;
         return out;
     }

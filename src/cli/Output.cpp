@@ -22,8 +22,7 @@ bool stdout_failure_thrown = false;
 
 void write_stdout(std::string_view bytes) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::ferror(stdout))
-        stdout_failed(errno);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::ferror(stdout)) stdout_failed(errno);
 }
 
 void print_json_line(std::string_view dumped) {

@@ -15,7 +15,9 @@ namespace {
 
 using nlohmann::ordered_json;
 
-std::string dump(const ordered_json& j) { return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+std::string dump(const ordered_json& j) {
+    return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
 // The separator mode in the words of the separator choices.
 const char* separator_name(const std::string& separator) {
@@ -75,7 +77,8 @@ int run_read(const std::vector<std::string>& words) {
         ds = header_rows.estimate ? load_with_estimated_header(path, encoding, separator, {}, &info)
                                   : load_single_file(path, encoding, separator, header_rows.count, {}, &info);
         if (args.flag("summary"))
-            estimate = header_rows.estimate ? ds.header_rows.value_or(0) : estimate_header_rows(path, encoding, separator);
+            estimate =
+                header_rows.estimate ? ds.header_rows.value_or(0) : estimate_header_rows(path, encoding, separator);
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -98,7 +101,8 @@ int run_read(const std::vector<std::string>& words) {
 const CommandRegistration registration{{
     "read",
     "read PATH [--encoding E] [--separator S] [--header-rows N|auto] [--summary]",
-    "Read a data file as the Files tab does and print its headers and cells as JSON; auto uses the estimated header-row count.",
+    "Read a data file as the Files tab does and print its headers and cells as JSON; auto uses the estimated "
+    "header-row count.",
     run_read,
 }};
 

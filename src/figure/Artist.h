@@ -25,15 +25,13 @@ struct Extent {
     double min_positive = std::numeric_limits<double>::infinity();
 
     bool empty() const { return lo > hi; }
-    void add(double v)
-    {
+    void add(double v) {
         if (!std::isfinite(v)) return;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         if (v > 0) min_positive = std::min(min_positive, v);
     }
-    void merge(const Extent& o)
-    {
+    void merge(const Extent& o) {
         lo = std::min(lo, o.lo);
         hi = std::max(hi, o.hi);
         min_positive = std::min(min_positive, o.min_positive);
@@ -58,8 +56,8 @@ public:
     bool visible = true;
     double zorder = 2;
     double alpha = 1.0;
-    QString label;      // legend text; empty or starting with "_" means no legend entry
-    bool clip = true;   // clipped to the axes frame
+    QString label;     // legend text; empty or starting with "_" means no legend entry
+    bool clip = true;  // clipped to the axes frame
 
 private:
     ArtistKind kind_;
@@ -83,13 +81,13 @@ private:
 };
 
 struct StrokeProps {
-    QColor color;           // invalid: the next colour of the axes' cycle
+    QColor color;  // invalid: the next colour of the axes' cycle
     double width_pt = 1.5;
     LineStyle style = LineStyle::Solid;
 };
 
 struct LineProps {
-    QColor color;           // invalid: the next colour of the axes' cycle
+    QColor color;  // invalid: the next colour of the axes' cycle
     double width_pt = 1.5;
     LineStyle style = LineStyle::Solid;
     Marker marker = Marker::None;
@@ -108,7 +106,7 @@ public:
 struct ScatterProps {
     QColor color;
     Marker marker = Marker::Circle;
-    double area_pt2 = 36.0;      // marker area in square points
+    double area_pt2 = 36.0;  // marker area in square points
     double edge_width_pt = 1.0;
 };
 
@@ -156,8 +154,7 @@ enum class ArrowHeads { None, Start, End, Both };
 // Drawn even when it lies outside the view, and not clipped.
 class Arrow : public Artist {
 public:
-    Arrow(double x1, double y1, double x2, double y2, ArrowHeads heads, StrokeProps props,
-          double head_size_pt = 10.0);
+    Arrow(double x1, double y1, double x2, double y2, ArrowHeads heads, StrokeProps props, double head_size_pt = 10.0);
     double x1() const { return x1_; }
     double y1() const { return y1_; }
     double x2() const { return x2_; }
@@ -190,7 +187,10 @@ public:
     double y() const { return y_; }
     const QString& text() const { return text_; }
     void set_text(QString text) { text_ = std::move(text); }
-    void set_position(double x, double y) { x_ = x; y_ = y; }
+    void set_position(double x, double y) {
+        x_ = x;
+        y_ = y;
+    }
 
     TextProps props;
 

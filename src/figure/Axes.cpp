@@ -5,8 +5,7 @@
 
 namespace quorvex::figure {
 
-Axes::Axes(Axes* host) : host_(host)
-{
+Axes::Axes(Axes* host) : host_(host) {
     title.font.size_pt = 12.0;
     title.pad_pt = 6.0;
     if (host_) {
@@ -21,29 +20,26 @@ Axes::Axes(Axes* host) : host_(host)
     }
 }
 
-template <class A> A& Axes::add(std::unique_ptr<A> artist)
-{
+template <class A>
+A& Axes::add(std::unique_ptr<A> artist) {
     A& ref = *artist;
     artists_.push_back(std::move(artist));
     return ref;
 }
 
-QColor Axes::next_color(QColor requested)
-{
+QColor Axes::next_color(QColor requested) {
     if (requested.isValid()) return requested;
     return cycle_color(color_index_++);
 }
 
-Line& Axes::plot(std::vector<double> xs, std::vector<double> ys, LineProps props, QString label)
-{
+Line& Axes::plot(std::vector<double> xs, std::vector<double> ys, LineProps props, QString label) {
     props.color = next_color(props.color);
     auto line = std::make_unique<Line>(std::move(xs), std::move(ys), props);
     line->label = std::move(label);
     return add(std::move(line));
 }
 
-Scatter& Axes::scatter(std::vector<double> xs, std::vector<double> ys, ScatterProps props, QString label)
-{
+Scatter& Axes::scatter(std::vector<double> xs, std::vector<double> ys, ScatterProps props, QString label) {
     props.color = next_color(props.color);
     auto s = std::make_unique<Scatter>(std::move(xs), std::move(ys), props);
     s->label = std::move(label);
@@ -51,52 +47,44 @@ Scatter& Axes::scatter(std::vector<double> xs, std::vector<double> ys, ScatterPr
 }
 
 Sticks& Axes::sticks(std::vector<double> xs, std::vector<double> ys, double baseline, StrokeProps props,
-                     QString label)
-{
+                     QString label) {
     props.color = next_color(props.color);
     auto s = std::make_unique<Sticks>(std::move(xs), std::move(ys), baseline, props);
     s->label = std::move(label);
     return add(std::move(s));
 }
 
-AxLine& Axes::axhline(double y, StrokeProps props)
-{
+AxLine& Axes::axhline(double y, StrokeProps props) {
     if (!props.color.isValid()) props.color = Qt::black;
     return add(std::make_unique<AxLine>(Orientation::Horizontal, y, props));
 }
 
-AxLine& Axes::axvline(double x, StrokeProps props)
-{
+AxLine& Axes::axvline(double x, StrokeProps props) {
     if (!props.color.isValid()) props.color = Qt::black;
     return add(std::make_unique<AxLine>(Orientation::Vertical, x, props));
 }
 
 Arrow& Axes::arrow(double x1, double y1, double x2, double y2, ArrowHeads heads, StrokeProps props,
-                   double head_size_pt)
-{
+                   double head_size_pt) {
     if (!props.color.isValid()) props.color = Qt::black;
     return add(std::make_unique<Arrow>(x1, y1, x2, y2, heads, props, head_size_pt));
 }
 
-Text& Axes::text(double x, double y, QString text, TextProps props)
-{
+Text& Axes::text(double x, double y, QString text, TextProps props) {
     return add(std::make_unique<Text>(x, y, std::move(text), std::move(props)));
 }
 
-Artist* Axes::find(ArtistId id)
-{
+Artist* Axes::find(ArtistId id) {
     return const_cast<Artist*>(std::as_const(*this).find(id));
 }
 
-const Artist* Axes::find(ArtistId id) const
-{
+const Artist* Axes::find(ArtistId id) const {
     if (!id) return nullptr;
     auto it = std::find_if(artists_.begin(), artists_.end(), [&](const auto& a) { return a->id() == id; });
     return it == artists_.end() ? nullptr : it->get();
 }
 
-bool Axes::remove(ArtistId id)
-{
+bool Axes::remove(ArtistId id) {
     if (!id) return false;
     auto it = std::find_if(artists_.begin(), artists_.end(), [&](const auto& a) { return a->id() == id; });
     if (it == artists_.end()) return false;
@@ -105,8 +93,7 @@ bool Axes::remove(ArtistId id)
     return true;
 }
 
-void Axes::forget_in_legends(const Artist* artist)
-{
+void Axes::forget_in_legends(const Artist* artist) {
     // The legend listing it may be this axes', the host's or a twin's; none may keep a
     // dangling handle.
     if (legend_) legend_->forget(artist);
@@ -115,8 +102,7 @@ void Axes::forget_in_legends(const Artist* artist)
         if (twin->legend_) twin->legend_->forget(artist);
 }
 
-void Axes::clear()
-{
+void Axes::clear() {
     for (const auto& a : artists_) forget_in_legends(a.get());
     artists_.clear();
     legend_.reset();
@@ -136,8 +122,7 @@ void Axes::clear()
     color_index_ = 0;
 }
 
-DataLimits Axes::data_limits(std::span<const ArtistKind> kinds) const
-{
+DataLimits Axes::data_limits(std::span<const ArtistKind> kinds) const {
     DataLimits out;
     for (const auto& a : artists_) {
         if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), a->kind()) == kinds.end()) continue;
@@ -146,8 +131,7 @@ DataLimits Axes::data_limits(std::span<const ArtistKind> kinds) const
     return out;
 }
 
-void Axes::autoscale_view()
-{
+void Axes::autoscale_view() {
     const DataLimits own = data_limits();
     y_.autoscale_to(own.y);
     if (host_) return;
@@ -156,8 +140,7 @@ void Axes::autoscale_view()
     x_.autoscale_to(x);
 }
 
-std::vector<LegendEntry> Axes::legend_entries() const
-{
+std::vector<LegendEntry> Axes::legend_entries() const {
     std::vector<LegendEntry> out;
     for (const auto& a : artists_) {
         if (!a->visible || !has_legend_label(a->label)) continue;
@@ -167,8 +150,7 @@ std::vector<LegendEntry> Axes::legend_entries() const
     return out;
 }
 
-Legend& Axes::set_legend(Legend legend)
-{
+Legend& Axes::set_legend(Legend legend) {
     legend_.emplace(std::move(legend));
     return *legend_;
 }

@@ -61,7 +61,10 @@ public:
     Artist* find(ArtistId id);
     const Artist* find(ArtistId id) const;
     // Likewise, null also when the artist is of another type.
-    template <class A> A* find_as(ArtistId id) { return dynamic_cast<A*>(find(id)); }
+    template <class A>
+    A* find_as(ArtistId id) {
+        return dynamic_cast<A*>(find(id));
+    }
     // Removes one artist (and its legend entry); false when it is not in this axes, so a
     // stale id is harmless.
     bool remove(ArtistId id);
@@ -95,7 +98,8 @@ public:
     void detach_twin(Axes* twin) { std::erase(twins_, twin); }
 
 private:
-    template <class A> A& add(std::unique_ptr<A> artist);
+    template <class A>
+    A& add(std::unique_ptr<A> artist);
     QColor next_color(QColor requested);
     void forget_in_legends(const Artist* artist);
 

@@ -5,16 +5,14 @@
 
 namespace quorvex::figure {
 
-Axis::Axis(AxisDir dir) : label_side(dir == AxisDir::X ? Side::Bottom : Side::Left), dir_(dir)
-{
+Axis::Axis(AxisDir dir) : label_side(dir == AxisDir::X ? Side::Bottom : Side::Left), dir_(dir) {
     sides_[1].marks = false;
     sides_[1].labels = false;
     offset_text.font.size_pt = 10.0;
     set_scale(Scale::Linear);
 }
 
-void Axis::set_scale(Scale scale)
-{
+void Axis::set_scale(Scale scale) {
     scale_ = scale;
     if (scale == Scale::Log10) {
         major_locator_ = std::make_shared<LogLocator>(std::vector<double>{1.0});
@@ -29,8 +27,7 @@ void Axis::set_scale(Scale scale)
     }
 }
 
-void Axis::set_limits(double v0, double v1)
-{
+void Axis::set_limits(double v0, double v1) {
     if (!std::isfinite(v0) || !std::isfinite(v1)) return;
     v0_ = v0;
     v1_ = v1;
@@ -38,14 +35,12 @@ void Axis::set_limits(double v0, double v1)
     autoscale_ = false;
 }
 
-void Axis::set_inverted(bool inverted)
-{
+void Axis::set_inverted(bool inverted) {
     inverted_ = inverted;
     if ((v0_ > v1_) != inverted) std::swap(v0_, v1_);
 }
 
-void Axis::autoscale_to(const Extent& extent)
-{
+void Axis::autoscale_to(const Extent& extent) {
     if (!autoscale_) return;
     if (extent.min_positive < std::numeric_limits<double>::infinity()) min_positive_ = extent.min_positive;
     if (extent.empty()) return;
@@ -65,8 +60,7 @@ void Axis::autoscale_to(const Extent& extent)
     v1_ = inverted_ ? lo : hi;
 }
 
-std::pair<double, double> Axis::view_interval() const
-{
+std::pair<double, double> Axis::view_interval() const {
     double lo = std::min(v0_, v1_), hi = std::max(v0_, v1_);
     if (scale_ == Scale::Log10) {
         if (hi <= 0) return {1.0, 10.0};
@@ -79,8 +73,7 @@ std::pair<double, double> Axis::view_interval() const
     return {lo, hi};
 }
 
-double Axis::to_fraction(double v) const
-{
+double Axis::to_fraction(double v) const {
     const auto [lo, hi] = view_interval();
     const double tlo = scale_forward(scale_, lo), thi = scale_forward(scale_, hi);
     const double t = scale_forward(scale_, v);
@@ -88,20 +81,17 @@ double Axis::to_fraction(double v) const
     return inverted_ ? 1.0 - f : f;
 }
 
-TickSideParams& Axis::tick_side(Side side)
-{
+TickSideParams& Axis::tick_side(Side side) {
     return sides_[(side == Side::Bottom || side == Side::Left) ? 0 : 1];
 }
 
-const TickSideParams& Axis::tick_side(Side side) const
-{
+const TickSideParams& Axis::tick_side(Side side) const {
     return sides_[(side == Side::Bottom || side == Side::Left) ? 0 : 1];
 }
 
 namespace {
 
-std::vector<double> visible_ticks(std::vector<double> ticks, double lo, double hi, Scale scale)
-{
+std::vector<double> visible_ticks(std::vector<double> ticks, double lo, double hi, Scale scale) {
     const double tlo = scale_forward(scale, lo), thi = scale_forward(scale, hi);
     const double tol = (thi - tlo) * 1e-10;
     std::erase_if(ticks, [&](double v) {
@@ -121,8 +111,7 @@ std::vector<double> visible_ticks(std::vector<double> ticks, double lo, double h
 
 }  // namespace
 
-AxisTicks Axis::compute_ticks(double length_pt) const
-{
+AxisTicks Axis::compute_ticks(double length_pt) const {
     AxisTicks out;
     const auto [lo, hi] = view_interval();
     double label_size = std::max(sides_[0].label_size_pt, sides_[1].label_size_pt);

@@ -94,10 +94,18 @@ public:
     const LocatorPtr& minor_locator() const { return minor_locator_; }
     const FormatterPtr& major_formatter() const { return major_formatter_; }
     const FormatterPtr& minor_formatter() const { return minor_formatter_; }
-    void set_major_locator(LocatorPtr l) { if (l) major_locator_ = std::move(l); }
-    void set_minor_locator(LocatorPtr l) { if (l) minor_locator_ = std::move(l); }
-    void set_major_formatter(FormatterPtr f) { if (f) major_formatter_ = std::move(f); }
-    void set_minor_formatter(FormatterPtr f) { if (f) minor_formatter_ = std::move(f); }
+    void set_major_locator(LocatorPtr l) {
+        if (l) major_locator_ = std::move(l);
+    }
+    void set_minor_locator(LocatorPtr l) {
+        if (l) minor_locator_ = std::move(l);
+    }
+    void set_major_formatter(FormatterPtr f) {
+        if (f) major_formatter_ = std::move(f);
+    }
+    void set_minor_formatter(FormatterPtr f) {
+        if (f) minor_formatter_ = std::move(f);
+    }
 
     // Ticks for an axis `length_pt` points long (the length decides how many fit).
     AxisTicks compute_ticks(double length_pt) const;
@@ -108,13 +116,17 @@ public:
     Side low_side() const { return dir_ == AxisDir::X ? Side::Bottom : Side::Left; }
     Side high_side() const { return dir_ == AxisDir::X ? Side::Top : Side::Right; }
     // Applies `f` to the tick parameters of both sides.
-    template <class F> void for_each_side(F&& f) { f(sides_[0]); f(sides_[1]); }
+    template <class F>
+    void for_each_side(F&& f) {
+        f(sides_[0]);
+        f(sides_[1]);
+    }
 
     GridStyle major_grid;
     GridStyle minor_grid;
     LabelText label;
-    Side label_side;       // side of the frame the axis label sits on
-    LabelText offset_text; // family and colour of the offset/multiplier text (sized as the tick labels)
+    Side label_side;        // side of the frame the axis label sits on
+    LabelText offset_text;  // family and colour of the offset/multiplier text (sized as the tick labels)
 
 private:
     AxisDir dir_;

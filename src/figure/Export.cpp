@@ -22,8 +22,7 @@ namespace {
 // Sets the figure's dpi for the duration of an export and puts it back afterwards.
 class DpiScope {
 public:
-    DpiScope(Figure& figure, std::optional<double> dpi) : figure_(figure), saved_(figure.dpi())
-    {
+    DpiScope(Figure& figure, std::optional<double> dpi) : figure_(figure), saved_(figure.dpi()) {
         if (dpi) figure.set_dpi(*dpi);
     }
     ~DpiScope() { figure_.set_dpi(saved_); }
@@ -36,8 +35,7 @@ private:
 };
 
 // Region in figure pixels at the current dpi; the figure must be prepared.
-QRectF region_px(const Figure& figure, const ExportOptions& options)
-{
+QRectF region_px(const Figure& figure, const ExportOptions& options) {
     const QRectF whole(QPointF(0, 0), figure.size_px());
     if (!options.crop_margin_in) return whole;
     const QRectF drawn = render_figure(figure, nullptr).drawn;
@@ -50,8 +48,7 @@ QRectF region_px(const Figure& figure, const ExportOptions& options)
     return drawn.adjusted(-m, -m, m, m) & limit;
 }
 
-void paint(Figure& figure, QPainter& painter, const QRectF& region, bool text_as_paths)
-{
+void paint(Figure& figure, QPainter& painter, const QRectF& region, bool text_as_paths) {
     painter.fillRect(QRectF(QPointF(0, 0), region.size()), figure.face_color);
     painter.translate(-region.topLeft());
     RenderOptions options;
@@ -60,16 +57,14 @@ void paint(Figure& figure, QPainter& painter, const QRectF& region, bool text_as
     render_figure(figure, &painter, options);
 }
 
-QSize pixel_size(const QRectF& region)
-{
+QSize pixel_size(const QRectF& region) {
     return QSize(std::max(1, static_cast<int>(std::lround(region.width()))),
                  std::max(1, static_cast<int>(std::lround(region.height()))));
 }
 
 }  // namespace
 
-std::optional<ImageFormat> format_for_path(const QString& path)
-{
+std::optional<ImageFormat> format_for_path(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == "png") return ImageFormat::Png;
     if (ext == "svg") return ImageFormat::Svg;
@@ -77,8 +72,7 @@ std::optional<ImageFormat> format_for_path(const QString& path)
     return std::nullopt;
 }
 
-QRectF export_region_in(Figure& figure, const ExportOptions& options)
-{
+QRectF export_region_in(Figure& figure, const ExportOptions& options) {
     DpiScope scope(figure, options.dpi);
     figure.prepare();
     const QRectF r = region_px(figure, options);
@@ -86,8 +80,7 @@ QRectF export_region_in(Figure& figure, const ExportOptions& options)
     return QRectF(r.left() / d, r.top() / d, r.width() / d, r.height() / d);
 }
 
-QImage render_image(Figure& figure, const ExportOptions& options)
-{
+QImage render_image(Figure& figure, const ExportOptions& options) {
     DpiScope scope(figure, options.dpi);
     figure.prepare();
     const QRectF region = region_px(figure, options);
@@ -107,8 +100,7 @@ namespace {
 
 // The whole file in memory: the painters do not report a failed write on a file, so the
 // bytes are written in one checked step afterwards.
-QByteArray encode_figure(Figure& figure, ImageFormat format, const ExportOptions& options, const QString& path)
-{
+QByteArray encode_figure(Figure& figure, ImageFormat format, const ExportOptions& options, const QString& path) {
     const auto failed = [&] { return Error("cannot write " + path.toStdString()); };
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -149,8 +141,7 @@ QByteArray encode_figure(Figure& figure, ImageFormat format, const ExportOptions
 
 }  // namespace
 
-void save_figure(Figure& figure, const QString& path, const ExportOptions& options)
-{
+void save_figure(Figure& figure, const QString& path, const ExportOptions& options) {
     const std::optional<ImageFormat> format = format_for_path(path);
     if (!format) throw Error("unsupported image format: " + path.toStdString());
     const QByteArray bytes = encode_figure(figure, *format, options, path);

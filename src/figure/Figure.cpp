@@ -8,50 +8,45 @@
 
 namespace quorvex::figure {
 
-Figure::Figure(double width_in, double height_in, double dpi) : width_in_(1), height_in_(1), dpi_(100)
-{
+Figure::Figure(double width_in, double height_in, double dpi) : width_in_(1), height_in_(1), dpi_(100) {
     set_size_inches(width_in, height_in);
     set_dpi(dpi);
 }
 
-void Figure::set_size_inches(double width, double height)
-{
+void Figure::set_size_inches(double width, double height) {
     if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
         throw Error("figure size must be positive");
     width_in_ = width;
     height_in_ = height;
 }
 
-void Figure::set_dpi(double dpi)
-{
+void Figure::set_dpi(double dpi) {
     if (!(dpi > 0) || !std::isfinite(dpi)) throw Error("dpi must be positive");
     dpi_ = dpi;
 }
 
-Axes& Figure::add_axes()
-{
+Axes& Figure::add_axes() {
     axes_.push_back(std::make_unique<Axes>());
     return *axes_.back();
 }
 
-Axes& Figure::twinx(Axes& host)
-{
+Axes& Figure::twinx(Axes& host) {
     axes_.push_back(std::make_unique<Axes>(&host));
     host.attach_twin(axes_.back().get());
     return *axes_.back();
 }
 
-Axes* AxesHandle::get() const { return figure_ ? figure_->find_axes(id_) : nullptr; }
+Axes* AxesHandle::get() const {
+    return figure_ ? figure_->find_axes(id_) : nullptr;
+}
 
-Axes* Figure::find_axes(AxesId id)
-{
+Axes* Figure::find_axes(AxesId id) {
     if (!id) return nullptr;
     auto it = std::find_if(axes_.begin(), axes_.end(), [&](const auto& a) { return a->id() == id; });
     return it == axes_.end() ? nullptr : it->get();
 }
 
-bool Figure::remove_axes(AxesId id)
-{
+bool Figure::remove_axes(AxesId id) {
     Axes* axes = find_axes(id);
     if (!axes) return false;
     if (Axes* host = axes->host()) host->detach_twin(axes);
@@ -68,22 +63,19 @@ bool Figure::remove_axes(AxesId id)
     return true;
 }
 
-Axes* Figure::main_axes()
-{
+Axes* Figure::main_axes() {
     for (auto& a : axes_)
         if (!a->is_twin()) return a.get();
     return nullptr;
 }
 
-Axes* Figure::twin_of(const Axes& host)
-{
+Axes* Figure::twin_of(const Axes& host) {
     for (auto& a : axes_)
         if (a->host() == &host) return a.get();
     return nullptr;
 }
 
-std::vector<LegendEntry> Figure::legend_entries(const Axes& host) const
-{
+std::vector<LegendEntry> Figure::legend_entries(const Axes& host) const {
     std::vector<LegendEntry> out = host.legend_entries();
     for (const auto& a : axes_)
         if (a->host() == &host)
@@ -91,15 +83,13 @@ std::vector<LegendEntry> Figure::legend_entries(const Axes& host) const
     return out;
 }
 
-QRectF Figure::axes_box() const
-{
+QRectF Figure::axes_box() const {
     const QSizeF s = size_px();
     return QRectF(QPointF(subplot.left * s.width(), (1 - subplot.top) * s.height()),
                   QPointF(subplot.right * s.width(), (1 - subplot.bottom) * s.height()));
 }
 
-void Figure::tight_layout(double pad)
-{
+void Figure::tight_layout(double pad) {
     if (axes_.empty()) return;
     const QSizeF s = size_px();
     const double pad_px = points_to_px(pad * 10.0, dpi_);
@@ -110,7 +100,8 @@ void Figure::tight_layout(double pad)
         for (const DecoratedAxes& d : decorate_figure(*this, box)) reach |= d.decor.bounds();
         const double left = box.left() - reach.left(), right = reach.right() - box.right();
         const double top = box.top() - reach.top(), bottom = reach.bottom() - box.bottom();
-        QRectF next(QPointF(pad_px + left, pad_px + top), QPointF(s.width() - pad_px - right, s.height() - pad_px - bottom));
+        QRectF next(QPointF(pad_px + left, pad_px + top),
+                    QPointF(s.width() - pad_px - right, s.height() - pad_px - bottom));
         // Never squeeze the frame to nothing on a tiny figure.
         if (next.width() < s.width() * 0.1) next.setWidth(s.width() * 0.1);
         if (next.height() < s.height() * 0.1) next.setHeight(s.height() * 0.1);
@@ -125,8 +116,7 @@ void Figure::tight_layout(double pad)
     subplot.bottom = 1 - box.bottom() / s.height();
 }
 
-void Figure::prepare()
-{
+void Figure::prepare() {
     // Twins first: the host's shared X axis looks at their data too.
     for (auto& a : axes_)
         if (a->is_twin()) a->autoscale_view();
@@ -135,8 +125,7 @@ void Figure::prepare()
     if (auto_layout) tight_layout(layout_pad);
 }
 
-std::vector<double*> Figure::text_sizes()
-{
+std::vector<double*> Figure::text_sizes() {
     std::vector<double*> out;
     for (auto& a : axes_) {
         out.push_back(&a->title.font.size_pt);

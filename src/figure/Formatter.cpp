@@ -8,16 +8,13 @@
 
 namespace quorvex::figure {
 
-QString with_minus(QString text)
-{
+QString with_minus(QString text) {
     if (unicode_minus()) text.replace('-', QChar(0x2212));
     return text;
 }
 
-QString superscript_int(int n)
-{
-    static const char16_t digits[] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
-                                      0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
+QString superscript_int(int n) {
+    static const char16_t digits[] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074, 0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
     QString s = n < 0 ? QString(QChar(0x207B)) : QString();
     for (QChar c : QString::number(std::abs(n))) s += QChar(digits[c.digitValue()]);
     return s;
@@ -25,8 +22,7 @@ QString superscript_int(int n)
 
 namespace {
 
-QString fixed(double v, int decimals)
-{
+QString fixed(double v, int decimals) {
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     QString s = QString::fromLatin1(buf);
@@ -37,8 +33,7 @@ QString fixed(double v, int decimals)
 }
 
 // "2.5×10⁻³", "10⁴", or plain text for moderate exponents.
-QString scientific(double v, bool plain_when_moderate)
-{
+QString scientific(double v, bool plain_when_moderate) {
     if (v == 0) return "0";
     int exponent = static_cast<int>(std::floor(std::log10(std::abs(v))));
     if (plain_when_moderate && exponent >= -4 && exponent < 6) {
@@ -60,11 +55,12 @@ QString scientific(double v, bool plain_when_moderate)
     return with_minus(m) + QChar(0x00D7) + power;
 }
 
-int floor_log10(double v) { return static_cast<int>(std::floor(std::log10(v))); }
+int floor_log10(double v) {
+    return static_cast<int>(std::floor(std::log10(v)));
+}
 
 // Offset that takes the shared leading digits off ticks crowded around a large value.
-double compute_offset(std::span<const double> locs, int threshold)
-{
+double compute_offset(std::span<const double> locs, int threshold) {
     if (locs.empty()) return 0;
     const auto [lo_it, hi_it] = std::minmax_element(locs.begin(), locs.end());
     const double lmin = *lo_it, lmax = *hi_it;
@@ -89,8 +85,7 @@ double compute_offset(std::span<const double> locs, int threshold)
 
 }  // namespace
 
-TickLabels ScalarFormatter::format(std::span<const double> ticks, double vmin, double vmax) const
-{
+TickLabels ScalarFormatter::format(std::span<const double> ticks, double vmin, double vmax) const {
     TickLabels out;
     if (ticks.empty()) return out;
     const double offset = options_.use_offset ? compute_offset(ticks, options_.offset_threshold) : 0;
@@ -100,8 +95,10 @@ TickLabels ScalarFormatter::format(std::span<const double> ticks, double vmin, d
         double val = 0;
         for (double t : ticks) val = std::max(val, std::abs(t));
         int oom = 0;
-        if (offset != 0) oom = vmax > vmin ? floor_log10(vmax - vmin) : 0;
-        else if (val > 0) oom = floor_log10(val);
+        if (offset != 0)
+            oom = vmax > vmin ? floor_log10(vmax - vmin) : 0;
+        else if (val > 0)
+            oom = floor_log10(val);
         if (oom <= options_.power_low || oom >= options_.power_high) order = oom;
     }
 
@@ -118,9 +115,8 @@ TickLabels ScalarFormatter::format(std::span<const double> ticks, double vmin, d
     // Fewest decimals at which every tick still shows its exact value.
     while (decimals >= 0) {
         const double unit = std::pow(10.0, decimals);
-        const bool exact = std::all_of(scaled.begin(), scaled.end(), [&](double v) {
-            return std::abs(v - std::round(v * unit) / unit) < thresh;
-        });
+        const bool exact = std::all_of(scaled.begin(), scaled.end(),
+                                       [&](double v) { return std::abs(v - std::round(v * unit) / unit) < thresh; });
         if (!exact) break;
         --decimals;
     }
@@ -134,8 +130,7 @@ TickLabels ScalarFormatter::format(std::span<const double> ticks, double vmin, d
     return out;
 }
 
-TickLabels LogFormatter::format(std::span<const double> ticks, double vmin, double vmax) const
-{
+TickLabels LogFormatter::format(std::span<const double> ticks, double vmin, double vmax) const {
     TickLabels out;
     const bool narrow = vmin > 0 && vmax > vmin && std::log10(vmax / vmin) <= 1.0;
     for (double t : ticks) {
@@ -145,9 +140,12 @@ TickLabels LogFormatter::format(std::span<const double> ticks, double vmin, doub
         }
         const double exponent = std::log10(t);
         const bool decade = std::abs(exponent - std::round(exponent)) < 1e-10;
-        if (decade && !minor_) out.labels.push_back("10" + superscript_int(static_cast<int>(std::round(exponent))));
-        else if (minor_ && narrow) out.labels.push_back(scientific(t, false));
-        else out.labels.emplace_back();
+        if (decade && !minor_)
+            out.labels.push_back("10" + superscript_int(static_cast<int>(std::round(exponent))));
+        else if (minor_ && narrow)
+            out.labels.push_back(scientific(t, false));
+        else
+            out.labels.emplace_back();
     }
     return out;
 }

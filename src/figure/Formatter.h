@@ -55,8 +55,7 @@ private:
 
 class NullFormatter : public Formatter {
 public:
-    TickLabels format(std::span<const double> ticks, double, double) const override
-    {
+    TickLabels format(std::span<const double> ticks, double, double) const override {
         return TickLabels{std::vector<QString>(ticks.size()), {}};
     }
 };

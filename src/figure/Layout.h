@@ -15,20 +15,22 @@
 
 namespace quorvex::figure {
 
-inline double points_to_px(double pt, double dpi) { return pt * dpi / 72.0; }
+inline double points_to_px(double pt, double dpi) {
+    return pt * dpi / 72.0;
+}
 
 struct PlacedText {
     TextLayout layout;
-    QPointF anchor;          // rotation centre
-    QPointF offset;          // layout origin relative to the anchor, before rotation
-    double rotation_deg = 0; // counter-clockwise
+    QPointF anchor;           // rotation centre
+    QPointF offset;           // layout origin relative to the anchor, before rotation
+    double rotation_deg = 0;  // counter-clockwise
     QColor color = Qt::black;
 
     QRectF bounds() const;
 };
 
-PlacedText place_text(const QString& text, const FontSpec& font, QColor color, QPointF anchor, HAlign ha,
-                      VAlign va, double rotation_deg, double dpi);
+PlacedText place_text(const QString& text, const FontSpec& font, QColor color, QPointF anchor, HAlign ha, VAlign va,
+                      double rotation_deg, double dpi);
 
 struct StrokeItem {
     QLineF line;

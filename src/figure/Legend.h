@@ -15,8 +15,17 @@
 namespace quorvex::figure {
 
 enum class LegendLoc {
-    Best, UpperRight, UpperLeft, LowerLeft, LowerRight, Right,
-    CenterLeft, CenterRight, LowerCenter, UpperCenter, Center
+    Best,
+    UpperRight,
+    UpperLeft,
+    LowerLeft,
+    LowerRight,
+    Right,
+    CenterLeft,
+    CenterRight,
+    LowerCenter,
+    UpperCenter,
+    Center
 };
 
 // Spacing values are in units of the legend font size, as users of common plotting tools
@@ -75,7 +84,7 @@ QRectF legend_box_at(LegendLoc loc, QSizeF size, const QRectF& axes_box, double 
 
 // Location whose box covers the fewest data vertices, crossing segments and markers,
 // earlier candidates winning ties. `lines` are drawn polylines, `points` marker positions.
-LegendLoc best_legend_location(QSizeF size, const QRectF& axes_box, double pad,
-                               std::span<const QPolygonF> lines, const QPolygonF& points = {});
+LegendLoc best_legend_location(QSizeF size, const QRectF& axes_box, double pad, std::span<const QPolygonF> lines,
+                               const QPolygonF& points = {});
 
 }  // namespace quorvex::figure

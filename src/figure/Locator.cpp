@@ -8,8 +8,7 @@ namespace quorvex::figure {
 namespace {
 
 // Offset and power-of-ten scale that keep the step search precise for ranges far from 0.
-std::pair<double, double> scale_range(double vmin, double vmax, int n)
-{
+std::pair<double, double> scale_range(double vmin, double vmax, int n) {
     const double dv = std::abs(vmax - vmin);
     const double meanv = (vmax + vmin) / 2;
     double offset = 0;
@@ -24,8 +23,7 @@ struct Edge {
     double step;
     double offset;
 
-    bool close_to(double ms, double edge) const
-    {
+    bool close_to(double ms, double edge) const {
         double tol = 1e-10;
         if (offset > 0) {
             const double digits = std::log10(offset / step);
@@ -33,22 +31,19 @@ struct Edge {
         }
         return std::abs(ms - edge) < tol;
     }
-    double le(double x) const
-    {
+    double le(double x) const {
         const double d = std::floor(x / step);
         const double m = x - d * step;
         return close_to(m / step, 1) ? d + 1 : d;
     }
-    double ge(double x) const
-    {
+    double ge(double x) const {
         const double d = std::floor(x / step);
         const double m = x - d * step;
         return close_to(m / step, 0) ? d : d + 1;
     }
 };
 
-bool valid_interval(const TickContext& c)
-{
+bool valid_interval(const TickContext& c) {
     return std::isfinite(c.vmin) && std::isfinite(c.vmax) && c.vmax > c.vmin;
 }
 
@@ -56,8 +51,7 @@ bool valid_interval(const TickContext& c)
 
 AutoLocator::AutoLocator(int nbins, std::vector<double> steps) : nbins_(nbins), steps_(std::move(steps)) {}
 
-std::vector<double> AutoLocator::ticks(const TickContext& c) const
-{
+std::vector<double> AutoLocator::ticks(const TickContext& c) const {
     if (!valid_interval(c)) return {};
     const int nbins = nbins_ > 0 ? nbins_ : std::clamp(c.tick_space, 1, 9);
     const auto [scale, offset] = scale_range(c.vmin, c.vmax, nbins);
@@ -95,8 +89,7 @@ std::vector<double> AutoLocator::ticks(const TickContext& c) const
 
 MultipleLocator::MultipleLocator(double base) : base_(base) {}
 
-std::vector<double> MultipleLocator::ticks(const TickContext& c) const
-{
+std::vector<double> MultipleLocator::ticks(const TickContext& c) const {
     if (!valid_interval(c) || !(base_ > 0) || !std::isfinite(base_)) return {};
     const double first = std::floor(c.vmin / base_ + 1e-9);
     const double last = std::ceil(c.vmax / base_ - 1e-9);
@@ -108,18 +101,20 @@ std::vector<double> MultipleLocator::ticks(const TickContext& c) const
 
 FixedLocator::FixedLocator(std::vector<double> values) : values_(std::move(values)) {}
 
-std::vector<double> FixedLocator::ticks(const TickContext&) const { return values_; }
+std::vector<double> FixedLocator::ticks(const TickContext&) const {
+    return values_;
+}
 
 AutoMinorLocator::AutoMinorLocator(int ndivs) : ndivs_(ndivs) {}
 
-std::vector<double> AutoMinorLocator::ticks(const TickContext& c) const
-{
+std::vector<double> AutoMinorLocator::ticks(const TickContext& c) const {
     if (!valid_interval(c) || c.scale != Scale::Linear || c.majors.size() < 2) return {};
     const double major_step = c.majors[1] - c.majors[0];
     if (!(major_step > 0)) return {};
     int ndivs = ndivs_;
     if (ndivs <= 0) {
-        const double mantissa = std::pow(10.0, std::fmod(std::log10(major_step), 1.0) + (std::log10(major_step) < 0 ? 1 : 0));
+        const double mantissa =
+            std::pow(10.0, std::fmod(std::log10(major_step), 1.0) + (std::log10(major_step) < 0 ? 1 : 0));
         ndivs = 4;
         for (double m : {1.0, 2.5, 5.0, 10.0})
             if (std::abs(mantissa - m) < 1e-8 * m) ndivs = 5;
@@ -136,8 +131,7 @@ std::vector<double> AutoMinorLocator::ticks(const TickContext& c) const
 
 LogLocator::LogLocator(std::vector<double> subs) : subs_(std::move(subs)) {}
 
-std::vector<double> LogLocator::ticks(const TickContext& c) const
-{
+std::vector<double> LogLocator::ticks(const TickContext& c) const {
     if (!valid_interval(c) || c.vmin <= 0) return {};
     const double log_min = std::log10(c.vmin);
     const double log_max = std::log10(c.vmax);

@@ -11,11 +11,11 @@
 namespace quorvex::figure {
 
 struct TickContext {
-    double vmin = 0;                // view interval, ascending
+    double vmin = 0;  // view interval, ascending
     double vmax = 1;
     Scale scale = Scale::Linear;
-    int tick_space = 9;             // how many labelled ticks the axis has room for
-    std::span<const double> majors; // major ticks, when locating minor ones
+    int tick_space = 9;              // how many labelled ticks the axis has room for
+    std::span<const double> majors;  // major ticks, when locating minor ones
 };
 
 class Locator {

@@ -7,16 +7,14 @@
 namespace quorvex::figure {
 
 MarkerStamp::MarkerStamp(QPainterPath shape, QPen pen, QBrush brush)
-    : shape_(std::move(shape)), pen_(std::move(pen)), brush_(std::move(brush))
-{
+    : shape_(std::move(shape)), pen_(std::move(pen)), brush_(std::move(brush)) {
     const QRectF r = shape_.boundingRect();
     const double extent = std::max({std::abs(r.left()), std::abs(r.right()), std::abs(r.top()), std::abs(r.bottom())});
     const double stroke = pen_.style() == Qt::NoPen ? 0 : pen_.widthF();
     half_ = static_cast<int>(std::ceil(extent + stroke)) + 2;
 }
 
-bool MarkerStamp::usable(const QPainter& painter)
-{
+bool MarkerStamp::usable(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     // Sprites are made at one device pixel per unit: scaled painters and high-dpi
     // screens draw the shapes instead.
@@ -24,8 +22,7 @@ bool MarkerStamp::usable(const QPainter& painter)
            painter.device()->devicePixelRatio() == 1 && painter.worldTransform().type() <= QTransform::TxTranslate;
 }
 
-const QImage& MarkerStamp::sprite(int fx, int fy)
-{
+const QImage& MarkerStamp::sprite(int fx, int fy) {
     std::optional<QImage>& slot = sprites_[static_cast<size_t>(fy * kSteps + fx)];
     if (!slot) {
         QImage image(2 * half_ + 1, 2 * half_ + 1, QImage::Format_ARGB32_Premultiplied);
@@ -43,8 +40,7 @@ const QImage& MarkerStamp::sprite(int fx, int fy)
     return *slot;
 }
 
-void MarkerStamp::draw(QPainter& painter, const QPolygonF& points)
-{
+void MarkerStamp::draw(QPainter& painter, const QPolygonF& points) {
     const QPointF shift(painter.worldTransform().dx(), painter.worldTransform().dy());
     painter.save();
     painter.resetTransform();

@@ -4,8 +4,7 @@
 
 namespace quorvex::figure {
 
-bool MathTextLayouter::has_math(const QString& text)
-{
+bool MathTextLayouter::has_math(const QString& text) {
     int dollars = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == '\\') {
@@ -17,8 +16,7 @@ bool MathTextLayouter::has_math(const QString& text)
     return dollars >= 2;
 }
 
-TextLayout MathTextLayouter::layout(const QString& text, const FontSpec& font, double dpi) const
-{
+TextLayout MathTextLayouter::layout(const QString& text, const FontSpec& font, double dpi) const {
     if (!has_math(text)) return plain_.layout(text, font, dpi);
     text::TextStyle style;
     style.family = font.families.value(0);

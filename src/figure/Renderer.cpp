@@ -15,8 +15,7 @@ namespace quorvex::figure {
 
 namespace {
 
-QColor with_alpha(QColor c, double alpha)
-{
+QColor with_alpha(QColor c, double alpha) {
     c.setAlphaF(static_cast<float>(std::clamp(c.alphaF() * alpha, 0.0, 1.0)));
     return c;
 }
@@ -24,13 +23,13 @@ QColor with_alpha(QColor c, double alpha)
 class Renderer {
 public:
     Renderer(const Figure& figure, QPainter* painter, const RenderOptions& options)
-        : figure_(figure), painter_(painter), options_(options), dpi_(figure.dpi()),
-          device_(painter ? painter->device() : measuring_device(figure.dpi()))
-    {
-    }
+        : figure_(figure),
+          painter_(painter),
+          options_(options),
+          dpi_(figure.dpi()),
+          device_(painter ? painter->device() : measuring_device(figure.dpi())) {}
 
-    RenderInfo run()
-    {
+    RenderInfo run() {
         const QSizeF size = figure_.size_px();
         if (painter_) {
             painter_->save();
@@ -63,8 +62,7 @@ public:
 private:
     // --- primitives ---------------------------------------------------------------
 
-    QPen pen(QColor color, double width_px, LineStyle style, Qt::PenCapStyle cap) const
-    {
+    QPen pen(QColor color, double width_px, LineStyle style, Qt::PenCapStyle cap) const {
         QPen p(color);
         p.setWidthF(std::max(width_px, 1e-3));
         p.setJoinStyle(Qt::RoundJoin);
@@ -77,14 +75,12 @@ private:
         return p;
     }
 
-    void grow(QRectF r, const QRectF* clip)
-    {
+    void grow(QRectF r, const QRectF* clip) {
         if (clip) r &= *clip;
         if (!r.isEmpty()) bounds_ |= r;
     }
 
-    void stroke_item(const StrokeItem& s, const QRectF* clip)
-    {
+    void stroke_item(const StrokeItem& s, const QRectF* clip) {
         if (s.style == LineStyle::None) return;
         const double h = s.width_px / 2;
         grow(QRectF(s.line.p1(), s.line.p2()).normalized().adjusted(-h, -h, h, h), clip);
@@ -93,8 +89,7 @@ private:
         painter_->drawLine(s.line);
     }
 
-    void draw_text(const PlacedText& t)
-    {
+    void draw_text(const PlacedText& t) {
         if (t.layout.empty()) return;
         grow(t.bounds(), nullptr);
         if (!painter_) return;
@@ -120,8 +115,7 @@ private:
     }
 
     void draw_markers(const QPolygonF& points, Marker marker, double size_px, QColor color, double edge_px,
-                      const QRectF* clip)
-    {
+                      const QRectF* clip) {
         if (marker == Marker::None || points.isEmpty() || size_px <= 0) return;
         const QPainterPath shape = marker_path(marker, size_px);
         const bool filled = marker_is_filled(marker);
@@ -150,11 +144,11 @@ private:
     // dash pattern carried on. Translucent lines are stroked whole: overlapping caps would
     // show as darker dots. Vector devices get whole polylines: nothing is rasterized here
     // and the files stay small.
-    void draw_polylines(const std::vector<QPolygonF>& runs, const QPen& line_pen, const QRectF* clip)
-    {
+    void draw_polylines(const std::vector<QPolygonF>& runs, const QPen& line_pen, const QRectF* clip) {
         constexpr qsizetype kPiece = 16;
         const double h = line_pen.widthF() / 2;
-        const bool raster = painter_ && painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster;
+        const bool raster =
+            painter_ && painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster;
         const bool opaque = line_pen.color().alpha() == 255;
         const bool solid = line_pen.style() == Qt::SolidLine;
         for (const QPolygonF& run : runs) {
@@ -171,8 +165,7 @@ private:
         }
     }
 
-    void draw_segments(const QPolygonF& run, QPen pen)
-    {
+    void draw_segments(const QPolygonF& run, QPen pen) {
         segments_.clear();
         segments_.reserve(static_cast<size_t>(run.size()));
         for (qsizetype i = 1; i < run.size(); ++i) segments_.emplace_back(run[i - 1], run[i]);
@@ -181,8 +174,7 @@ private:
         painter_->drawLines(segments_.data(), static_cast<int>(segments_.size()));
     }
 
-    void draw_pieces(const QPolygonF& run, QPen pen, qsizetype piece)
-    {
+    void draw_pieces(const QPolygonF& run, QPen pen, qsizetype piece) {
         double travelled = 0;
         for (qsizetype start = 0; start + 1 < run.size(); start += piece) {
             const qsizetype count = std::min(piece + 1, run.size() - start);
@@ -195,13 +187,13 @@ private:
 
     // --- artists ------------------------------------------------------------------
 
-    void draw_artists(const Axes& axes, const QRectF& box)
-    {
+    void draw_artists(const Axes& axes, const QRectF& box) {
         const DataTransform map(axes, box);
         std::vector<const Artist*> sorted;
         for (const auto& a : axes.artists())
             if (a->visible) sorted.push_back(a.get());
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Artist* a, const Artist* b) { return a->zorder < b->zorder; });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Artist* a, const Artist* b) { return a->zorder < b->zorder; });
         for (const Artist* a : sorted) {
             const QRectF* clip = a->clip ? &box : nullptr;
             // Intersect with whatever clip the caller set (a widget's update region).
@@ -210,51 +202,60 @@ private:
                 painter_->setClipRect(box, Qt::IntersectClip);
             }
             switch (a->kind()) {
-            case ArtistKind::Line: draw_line(static_cast<const Line&>(*a), map, clip); break;
-            case ArtistKind::Scatter: draw_scatter(static_cast<const Scatter&>(*a), map, clip); break;
-            case ArtistKind::Sticks: draw_sticks(static_cast<const Sticks&>(*a), map, box, clip); break;
-            case ArtistKind::AxLine: draw_axline(static_cast<const AxLine&>(*a), map, box, clip); break;
-            case ArtistKind::Arrow: draw_arrow(static_cast<const Arrow&>(*a), map, clip); break;
-            case ArtistKind::Text: draw_text_artist(static_cast<const Text&>(*a), map); break;
+                case ArtistKind::Line:
+                    draw_line(static_cast<const Line&>(*a), map, clip);
+                    break;
+                case ArtistKind::Scatter:
+                    draw_scatter(static_cast<const Scatter&>(*a), map, clip);
+                    break;
+                case ArtistKind::Sticks:
+                    draw_sticks(static_cast<const Sticks&>(*a), map, box, clip);
+                    break;
+                case ArtistKind::AxLine:
+                    draw_axline(static_cast<const AxLine&>(*a), map, box, clip);
+                    break;
+                case ArtistKind::Arrow:
+                    draw_arrow(static_cast<const Arrow&>(*a), map, clip);
+                    break;
+                case ArtistKind::Text:
+                    draw_text_artist(static_cast<const Text&>(*a), map);
+                    break;
             }
             if (painter_ && clip) painter_->restore();
         }
     }
 
     // Where a marker centre must lie for any of it to show inside the clip box.
-    static QRectF marker_area(const QRectF* clip, double size_px, double edge_px)
-    {
+    static QRectF marker_area(const QRectF* clip, double size_px, double edge_px) {
         if (!clip) return {};
         const double reach = size_px / 2 * std::numbers::sqrt2 + edge_px;
         return clip->adjusted(-reach, -reach, reach, reach);
     }
 
-    PointMap point_map(const DataTransform& map) const
-    {
+    PointMap point_map(const DataTransform& map) const {
         return [&map](double x, double y, QPointF& out) { return map.to_pixel(x, y, out); };
     }
 
-    void draw_line(const Line& line, const DataTransform& map, const QRectF* clip)
-    {
+    void draw_line(const Line& line, const DataTransform& map, const QRectF* clip) {
         const LineProps& p = line.props;
         const QColor color = with_alpha(p.color, line.alpha);
         const size_t n = line.xs().size();
         if (p.style != LineStyle::None && p.width_pt > 0) {
-            const auto runs = device_polylines(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify);
+            const auto runs =
+                device_polylines(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify);
             draw_polylines(runs, pen(color, points_to_px(p.width_pt, dpi_), p.style, Qt::SquareCap), clip);
             obstacle_lines_.insert(obstacle_lines_.end(), runs.begin(), runs.end());
         }
         if (p.marker != Marker::None) {
             const double size = points_to_px(p.marker_size_pt, dpi_), edge = points_to_px(p.marker_edge_width_pt, dpi_);
             const QRectF keep = marker_area(clip, size, edge);
-            const QPolygonF points = device_points(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify,
-                                                   clip ? &keep : nullptr);
+            const QPolygonF points = device_points(line.xs().data(), line.ys().data(), n, point_map(map),
+                                                   options_.simplify, clip ? &keep : nullptr);
             draw_markers(points, p.marker, size, color, edge, clip);
         }
     }
 
-    void draw_scatter(const Scatter& s, const DataTransform& map, const QRectF* clip)
-    {
+    void draw_scatter(const Scatter& s, const DataTransform& map, const QRectF* clip) {
         const double size = points_to_px(std::sqrt(std::max(0.0, s.props.area_pt2)), dpi_);
         const double edge = points_to_px(s.props.edge_width_pt, dpi_);
         const QRectF keep = marker_area(clip, size, edge);
@@ -263,8 +264,7 @@ private:
         draw_markers(points, s.props.marker, size, with_alpha(s.props.color, s.alpha), edge, clip);
     }
 
-    void draw_sticks(const Sticks& s, const DataTransform& map, const QRectF& box, const QRectF* clip)
-    {
+    void draw_sticks(const Sticks& s, const DataTransform& map, const QRectF& box, const QRectF* clip) {
         const double base = map.y().to_pixel(s.baseline());
         if (!std::isfinite(base)) return;
         // Sticks in one pixel column overlap into one span from the baseline.
@@ -301,8 +301,7 @@ private:
         painter_->drawLines(lines.data(), static_cast<int>(lines.size()));
     }
 
-    void draw_axline(const AxLine& l, const DataTransform& map, const QRectF& box, const QRectF* clip)
-    {
+    void draw_axline(const AxLine& l, const DataTransform& map, const QRectF& box, const QRectF* clip) {
         QLineF line;
         if (l.orientation() == Orientation::Horizontal) {
             const double y = map.y().to_pixel(l.value());
@@ -318,8 +317,7 @@ private:
                     clip);
     }
 
-    void draw_arrow(const Arrow& a, const DataTransform& map, const QRectF* clip)
-    {
+    void draw_arrow(const Arrow& a, const DataTransform& map, const QRectF* clip) {
         QPointF start, end;
         if (!map.to_pixel(a.x1(), a.y1(), start) || !map.to_pixel(a.x2(), a.y2(), end)) return;
         const QColor color = with_alpha(a.props.color, a.alpha);
@@ -340,8 +338,7 @@ private:
         if (a.heads == ArrowHeads::End || a.heads == ArrowHeads::Both) head(end, start);
     }
 
-    void draw_text_artist(const Text& t, const DataTransform& map)
-    {
+    void draw_text_artist(const Text& t, const DataTransform& map) {
         QPointF anchor;
         if (!map.to_pixel(t.x(), t.y(), anchor) || t.text().isEmpty()) return;
         PlacedText placed = place_text(t.text(), t.props.font, with_alpha(t.props.color, t.alpha), anchor,
@@ -351,8 +348,7 @@ private:
 
     // --- legend -------------------------------------------------------------------
 
-    void draw_legend(const Legend& legend, const QRectF& box)
-    {
+    void draw_legend(const Legend& legend, const QRectF& box) {
         const LegendParams& p = legend.params;
         LegendLayout layout = layout_legend(legend, dpi_);
         const double fs = points_to_px(p.font.size_pt, dpi_);
@@ -367,8 +363,10 @@ private:
             grow(frame.adjusted(-fw / 2, -fw / 2, fw / 2, fw / 2), nullptr);
             if (painter_) {
                 painter_->setBrush(with_alpha(p.face_color, p.frame_alpha));
-                if (fw > 0) painter_->setPen(pen(with_alpha(p.edge_color, p.frame_alpha), fw, LineStyle::Solid, Qt::FlatCap));
-                else painter_->setPen(Qt::NoPen);
+                if (fw > 0)
+                    painter_->setPen(pen(with_alpha(p.edge_color, p.frame_alpha), fw, LineStyle::Solid, Qt::FlatCap));
+                else
+                    painter_->setPen(Qt::NoPen);
                 const double r = 0.2 * fs;
                 painter_->drawRoundedRect(frame, r, r);
                 painter_->setBrush(Qt::NoBrush);
@@ -382,45 +380,45 @@ private:
         }
     }
 
-    void draw_handle(const Artist& a, const QRectF& hb, double marker_scale)
-    {
+    void draw_handle(const Artist& a, const QRectF& hb, double marker_scale) {
         const QLineF across(hb.left(), hb.center().y(), hb.right(), hb.center().y());
         const QPolygonF centre{hb.center()};
         auto stroke = [&](const QColor& c, double width_pt, LineStyle style) {
             if (style == LineStyle::None || width_pt <= 0) return;
-            stroke_item(StrokeItem{across, points_to_px(width_pt, dpi_), with_alpha(c, a.alpha), style, Qt::FlatCap}, nullptr);
+            stroke_item(StrokeItem{across, points_to_px(width_pt, dpi_), with_alpha(c, a.alpha), style, Qt::FlatCap},
+                        nullptr);
         };
         switch (a.kind()) {
-        case ArtistKind::Line: {
-            const LineProps& p = static_cast<const Line&>(a).props;
-            stroke(p.color, p.width_pt, p.style);
-            draw_markers(centre, p.marker, points_to_px(p.marker_size_pt * marker_scale, dpi_), with_alpha(p.color, a.alpha),
-                         points_to_px(p.marker_edge_width_pt, dpi_), nullptr);
-            break;
-        }
-        case ArtistKind::Scatter: {
-            const ScatterProps& p = static_cast<const Scatter&>(a).props;
-            draw_markers(centre, p.marker, points_to_px(std::sqrt(std::max(0.0, p.area_pt2)) * marker_scale, dpi_),
-                         with_alpha(p.color, a.alpha), points_to_px(p.edge_width_pt, dpi_), nullptr);
-            break;
-        }
-        case ArtistKind::Sticks: {
-            const StrokeProps& p = static_cast<const Sticks&>(a).props;
-            stroke(p.color, p.width_pt, p.style);
-            break;
-        }
-        case ArtistKind::AxLine: {
-            const StrokeProps& p = static_cast<const AxLine&>(a).props;
-            stroke(p.color, p.width_pt, p.style);
-            break;
-        }
-        case ArtistKind::Arrow: {
-            const StrokeProps& p = static_cast<const Arrow&>(a).props;
-            stroke(p.color, p.width_pt, p.style);
-            break;
-        }
-        case ArtistKind::Text:
-            break;
+            case ArtistKind::Line: {
+                const LineProps& p = static_cast<const Line&>(a).props;
+                stroke(p.color, p.width_pt, p.style);
+                draw_markers(centre, p.marker, points_to_px(p.marker_size_pt * marker_scale, dpi_),
+                             with_alpha(p.color, a.alpha), points_to_px(p.marker_edge_width_pt, dpi_), nullptr);
+                break;
+            }
+            case ArtistKind::Scatter: {
+                const ScatterProps& p = static_cast<const Scatter&>(a).props;
+                draw_markers(centre, p.marker, points_to_px(std::sqrt(std::max(0.0, p.area_pt2)) * marker_scale, dpi_),
+                             with_alpha(p.color, a.alpha), points_to_px(p.edge_width_pt, dpi_), nullptr);
+                break;
+            }
+            case ArtistKind::Sticks: {
+                const StrokeProps& p = static_cast<const Sticks&>(a).props;
+                stroke(p.color, p.width_pt, p.style);
+                break;
+            }
+            case ArtistKind::AxLine: {
+                const StrokeProps& p = static_cast<const AxLine&>(a).props;
+                stroke(p.color, p.width_pt, p.style);
+                break;
+            }
+            case ArtistKind::Arrow: {
+                const StrokeProps& p = static_cast<const Arrow&>(a).props;
+                stroke(p.color, p.width_pt, p.style);
+                break;
+            }
+            case ArtistKind::Text:
+                break;
         }
     }
 
@@ -438,13 +436,11 @@ private:
 
 }  // namespace
 
-RenderInfo render_figure(const Figure& figure, QPainter* painter, const RenderOptions& options)
-{
+RenderInfo render_figure(const Figure& figure, QPainter* painter, const RenderOptions& options) {
     return Renderer(figure, painter, options).run();
 }
 
-RenderInfo draw_figure(Figure& figure, QPainter& painter, const RenderOptions& options)
-{
+RenderInfo draw_figure(Figure& figure, QPainter& painter, const RenderOptions& options) {
     figure.prepare();
     return render_figure(figure, &painter, options);
 }

@@ -20,8 +20,8 @@ struct RenderOptions {
 
 // What a drawing produced, in figure pixels.
 struct RenderInfo {
-    QRectF drawn;                                        // everything but the background
-    QRectF axes_box;                                     // the frame
+    QRectF drawn;                                           // everything but the background
+    QRectF axes_box;                                        // the frame
     std::vector<std::pair<const Legend*, QRectF>> legends;  // where each legend went
 };
 

@@ -8,19 +8,16 @@ namespace quorvex::figure {
 enum class Scale { Linear, Log10 };
 
 // Value in scale space; NaN for values the scale cannot show (non-positive on log10).
-inline double scale_forward(Scale scale, double v)
-{
+inline double scale_forward(Scale scale, double v) {
     if (scale == Scale::Log10) return v > 0 ? std::log10(v) : NAN;
     return v;
 }
 
-inline double scale_inverse(Scale scale, double t)
-{
+inline double scale_inverse(Scale scale, double t) {
     return scale == Scale::Log10 ? std::pow(10.0, t) : t;
 }
 
-inline bool scale_accepts(Scale scale, double v)
-{
+inline bool scale_accepts(Scale scale, double v) {
     return std::isfinite(v) && (scale == Scale::Linear || v > 0);
 }
 

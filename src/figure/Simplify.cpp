@@ -14,16 +14,19 @@ namespace {
 class ColumnReducer {
 public:
     ColumnReducer(QPolygonF& out, double merge, double column_width)
-        : out_(out), merge2_(merge * merge), inv_width_(1.0 / std::max(column_width, 1e-3))
-    {
-    }
+        : out_(out), merge2_(merge * merge), inv_width_(1.0 / std::max(column_width, 1e-3)) {}
 
-    void add(QPointF p)
-    {
+    void add(QPointF p) {
         const double column = std::floor(p.x() * inv_width_);
         if (count_ > 0 && column == column_) {
-            if (p.y() < min_.y()) { min_ = p; min_i_ = count_; }
-            if (p.y() > max_.y()) { max_ = p; max_i_ = count_; }
+            if (p.y() < min_.y()) {
+                min_ = p;
+                min_i_ = count_;
+            }
+            if (p.y() > max_.y()) {
+                max_ = p;
+                max_i_ = count_;
+            }
             last_ = p;
             ++count_;
             return;
@@ -37,16 +40,14 @@ public:
     }
 
     // Ends the run: its last column and its last point.
-    void finish()
-    {
+    void finish() {
         const bool any = count_ > 0;
         flush();
         if (any && out_.back() != last_) out_.push_back(last_);
     }
 
 private:
-    void flush()
-    {
+    void flush() {
         if (count_ == 0) return;
         if (min_i_ < max_i_) {
             keep(min_);
@@ -58,8 +59,7 @@ private:
         count_ = 0;
     }
 
-    void keep(QPointF p)
-    {
+    void keep(QPointF p) {
         if (!out_.isEmpty()) {
             const QPointF d = p - out_.back();
             if (d.x() * d.x() + d.y() * d.y() < merge2_) return;
@@ -78,8 +78,7 @@ private:
 }  // namespace
 
 std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size_t n, const PointMap& map,
-                                        const SimplifyOptions& options)
-{
+                                        const SimplifyOptions& options) {
     std::vector<QPolygonF> runs;
     QPolygonF current;
     ColumnReducer reducer(current, options.merge_distance, options.column_width);
@@ -94,8 +93,10 @@ std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size
             close_run();
             continue;
         }
-        if (options.enabled) reducer.add(p);
-        else current.push_back(p);
+        if (options.enabled)
+            reducer.add(p);
+        else
+            current.push_back(p);
     }
     close_run();
     return runs;
@@ -107,8 +108,7 @@ namespace {
 // when the area is open.
 class Occupancy {
 public:
-    Occupancy(const QRectF* area, double cell) : inv_(1.0 / cell)
-    {
+    Occupancy(const QRectF* area, double cell) : inv_(1.0 / cell) {
         if (!area || area->isEmpty()) return;
         x0_ = std::llround(area->left() * inv_);
         y0_ = std::llround(area->top() * inv_);
@@ -119,8 +119,7 @@ public:
     }
 
     // True the first time a cell is seen.
-    bool claim(QPointF p)
-    {
+    bool claim(QPointF p) {
         const long long gx = std::llround(p.x() * inv_), gy = std::llround(p.y() * inv_);
         if (!bits_.empty()) {
             const long long dx = gx - x0_, dy = gy - y0_;
@@ -144,8 +143,7 @@ private:
 }  // namespace
 
 QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
-                        const SimplifyOptions& options, const QRectF* within)
-{
+                        const SimplifyOptions& options, const QRectF* within) {
     QPolygonF out;
     const bool merge = options.enabled && n > 1000;
     Occupancy occupied(merge ? within : nullptr, options.marker_cell > 0 ? options.marker_cell : 0.25);

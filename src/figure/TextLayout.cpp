@@ -13,27 +13,28 @@ namespace quorvex::figure {
 
 namespace {
 
-std::shared_ptr<const TextLayouter>& layouter_storage()
-{
+std::shared_ptr<const TextLayouter>& layouter_storage() {
     static std::shared_ptr<const TextLayouter> layouter = std::make_shared<MathTextLayouter>();
     return layouter;
 }
 
 }  // namespace
 
-QStringList default_font_families()
-{
+QStringList default_font_families() {
     QStringList families{text::font_settings().default_family, "Noto Sans CJK JP", "DejaVu Sans"};
     families.removeDuplicates();
     families.removeAll(QString());
     return families;
 }
 
-bool unicode_minus() { return text::font_settings().unicode_minus; }
-void set_unicode_minus(bool on) { text::font_settings().unicode_minus = on; }
+bool unicode_minus() {
+    return text::font_settings().unicode_minus;
+}
+void set_unicode_minus(bool on) {
+    text::font_settings().unicode_minus = on;
+}
 
-QFont make_font(const FontSpec& spec, double dpi, const QPaintDevice* device)
-{
+QFont make_font(const FontSpec& spec, double dpi, const QPaintDevice* device) {
     QFont font;
     // The defaults stay behind a chosen family, so scripts it lacks still find a face.
     QStringList families = spec.families + default_font_families();
@@ -50,8 +51,7 @@ QFont make_font(const FontSpec& spec, double dpi, const QPaintDevice* device)
     return device ? QFont(font, device) : font;
 }
 
-const QPaintDevice* measuring_device(double dpi)
-{
+const QPaintDevice* measuring_device(double dpi) {
     static std::map<int, QImage> devices;
     const int key = static_cast<int>(std::lround(dpi * 100));
     auto it = devices.find(key);
@@ -65,8 +65,7 @@ const QPaintDevice* measuring_device(double dpi)
     return &it->second;
 }
 
-TextLayout PlainTextLayouter::layout(const QString& text, const FontSpec& spec, double dpi) const
-{
+TextLayout PlainTextLayouter::layout(const QString& text, const FontSpec& spec, double dpi) const {
     TextLayout out;
     if (text.isEmpty()) return out;
     const QPaintDevice* device = measuring_device(dpi);
@@ -84,10 +83,11 @@ TextLayout PlainTextLayouter::layout(const QString& text, const FontSpec& spec, 
     return out;
 }
 
-const TextLayouter& text_layouter() { return *layouter_storage(); }
+const TextLayouter& text_layouter() {
+    return *layouter_storage();
+}
 
-void set_text_layouter(std::shared_ptr<const TextLayouter> layouter)
-{
+void set_text_layouter(std::shared_ptr<const TextLayouter> layouter) {
     if (layouter) layouter_storage() = std::move(layouter);
 }
 

@@ -5,25 +5,20 @@
 namespace quorvex::figure {
 
 AxisTransform::AxisTransform(const Axis& axis, double pixel_start, double pixel_end)
-    : scale_(axis.scale()), p0_(pixel_start), p1_(pixel_end)
-{
+    : scale_(axis.scale()), p0_(pixel_start), p1_(pixel_end) {
     const auto [lo, hi] = axis.view_interval();
     t0_ = scale_forward(scale_, axis.inverted() ? hi : lo);
     t1_ = scale_forward(scale_, axis.inverted() ? lo : hi);
 }
 
-double AxisTransform::to_value(double pixel) const
-{
+double AxisTransform::to_value(double pixel) const {
     return scale_inverse(scale_, t0_ + (pixel - p0_) / (p1_ - p0_) * (t1_ - t0_));
 }
 
 DataTransform::DataTransform(const Axes& axes, const QRectF& box)
-    : x_(axes.xaxis(), box.left(), box.right()), y_(axes.yaxis(), box.bottom(), box.top())
-{
-}
+    : x_(axes.xaxis(), box.left(), box.right()), y_(axes.yaxis(), box.bottom(), box.top()) {}
 
-bool DataTransform::to_pixel(double x, double y, QPointF& out) const
-{
+bool DataTransform::to_pixel(double x, double y, QPointF& out) const {
     // Raster engines lose precision far beyond the device; such points are off-screen anyway.
     constexpr double kFar = 1e7;
     const double px = x_.to_pixel(x), py = y_.to_pixel(y);

@@ -16,8 +16,7 @@ public:
     AxisTransform(const Axis& axis, double pixel_start, double pixel_end);
 
     // Pixel coordinate; NaN when the value cannot be shown (non-positive on log axes).
-    double to_pixel(double v) const
-    {
+    double to_pixel(double v) const {
         const double t = scale_ == Scale::Log10 ? (v > 0 ? std::log10(v) : NAN) : v;
         return p0_ + (t - t0_) / (t1_ - t0_) * (p1_ - p0_);
     }

@@ -17,9 +17,13 @@ using figure::Axes;
 using figure::Axis;
 using figure::Side;
 
-bool is_log(const std::string& mode) { return mode.find("log") != std::string::npos; }
+bool is_log(const std::string& mode) {
+    return mode.find("log") != std::string::npos;
+}
 
-figure::Scale scale_of(const std::string& mode) { return is_log(mode) ? figure::Scale::Log10 : figure::Scale::Linear; }
+figure::Scale scale_of(const std::string& mode) {
+    return is_log(mode) ? figure::Scale::Log10 : figure::Scale::Linear;
+}
 
 // Smallest and largest finite X and Y over the lines and scatter series of an axes.
 struct Extents {
@@ -231,8 +235,8 @@ void AxesUpdater::update_tick_locators(bool draw) {
                                            const std::string& minor_text) {
             if (is_log(mode)) {
                 axis.set_major_locator(std::make_shared<figure::LogLocator>(std::vector<double>{1.0}));
-                axis.set_minor_locator(std::make_shared<figure::LogLocator>(
-                    std::vector<double>{2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0}));
+                axis.set_minor_locator(
+                    std::make_shared<figure::LogLocator>(std::vector<double>{2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0}));
                 return;
             }
             const auto major = _parse_positive_float_or_none(major_text);
@@ -289,8 +293,8 @@ void AxesUpdater::update_title_visibility() {
         // A title set from the settings takes the ordinary title font, not the start title's.
         view_.ax->title.font = title_font();
         view_.ax->title.color = Qt::black;
-        view_.ax->title.text = a.title_show_var.get() ? QString::fromStdString(std::string(unicode::trim(a.title_var.get())))
-                                                      : QString();
+        view_.ax->title.text =
+            a.title_show_var.get() ? QString::fromStdString(std::string(unicode::trim(a.title_var.get()))) : QString();
     });
 }
 
@@ -315,8 +319,8 @@ void AxesUpdater::update_ticklabel_visibility() {
 
 void AxesUpdater::update_tick_direction() {
     on_axes(nullptr, [&] {
-        const auto dir = settings().axes.tick_dir_var.get() == "外側" ? figure::TickDirection::Out
-                                                                       : figure::TickDirection::In;
+        const auto dir =
+            settings().axes.tick_dir_var.get() == "外側" ? figure::TickDirection::Out : figure::TickDirection::In;
         const auto set = [dir](figure::TickSideParams& s) { s.direction = dir; };
         each_side(view_.ax->xaxis(), set);
         each_side(view_.ax->yaxis(), set);
@@ -414,7 +418,8 @@ void AxesUpdater::update_zero_axes_lines() {
 
 void AxesUpdater::update_font_family() {
     on_axes("update_font_family error: ", [&] {
-        const QString choice = QString::fromStdString(std::string(unicode::trim(settings().axes.font_family_var.get())));
+        const QString choice =
+            QString::fromStdString(std::string(unicode::trim(settings().axes.font_family_var.get())));
         const QString family = figure::text::select_font_family(choice);
         if (!family.isEmpty()) {
             const QStringList families{family};

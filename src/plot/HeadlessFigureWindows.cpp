@@ -2,8 +2,7 @@
 
 namespace quorvex::plot {
 
-FigureWindows::Id HeadlessFigureWindows::open(const std::string& title, double width_in, double height_in,
-                                              double dpi) {
+FigureWindows::Id HeadlessFigureWindows::open(const std::string& title, double width_in, double height_in, double dpi) {
     const Id id = next_id_++;
     windows_.emplace(id, Window{title, std::make_unique<figure::Figure>(width_in, height_in, dpi), 0});
     return id;
@@ -21,7 +20,9 @@ void HeadlessFigureWindows::draw(Id id) {
     ++it->second.draws;
 }
 
-void HeadlessFigureWindows::close(Id id) { windows_.erase(id); }
+void HeadlessFigureWindows::close(Id id) {
+    windows_.erase(id);
+}
 
 std::vector<FigureWindows::Id> HeadlessFigureWindows::open_ids() const {
     std::vector<Id> out;

@@ -12,8 +12,12 @@ namespace {
 
 using figure::Axes;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string trimmed(std::string_view s) { return std::string(unicode::trim(s)); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string trimmed(std::string_view s) {
+    return std::string(unicode::trim(s));
+}
 
 bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();

@@ -35,8 +35,7 @@ struct PlotHooks {
     // Draws the regression of a plainly drawn series (only called with fitting switched on).
     Hook<void(const DrawnSeries&)> add_fit;
     // Draws the segments of a CV series; false when the series is to be drawn plainly.
-    Hook<bool(std::size_t dataset_index, const DrawnSeries&, const figure::LineProps&, bool scatter)>
-        draw_cv_segments;
+    Hook<bool(std::size_t dataset_index, const DrawnSeries&, const figure::LineProps&, bool scatter)> draw_cv_segments;
     // Draws the y = f(x) curve on the given axes; throws on failure.
     Hook<void(figure::Axes&)> draw_function_curve;
     Hook<void()> _draw_scale_arrow;

@@ -11,14 +11,18 @@
 namespace quorvex::plot {
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(unicode::trim(s)); }
+std::string trimmed(std::string_view s) {
+    return std::string(unicode::trim(s));
+}
 
 QColor color_or(const std::optional<std::string>& text, const QColor& fallback) {
     if (!text || text->empty()) return fallback;
     return figure::parse_color(*text).value_or(fallback);
 }
 
-double positive_or(const std::optional<double>& v, double fallback) { return v && *v > 0 ? *v : fallback; }
+double positive_or(const std::optional<double>& v, double fallback) {
+    return v && *v > 0 ? *v : fallback;
+}
 
 bool asks_for_right_axis(const std::optional<std::string>& axis) {
     if (!axis) return false;
@@ -63,14 +67,17 @@ ResolvedSeriesStyle resolve_series_style(const PlotSettings& settings, const Dat
     static const SeriesStyle kInherit{};
     const SeriesStyle& style = found == ds.series_styles.end() ? kInherit : found->second;
 
-    r.file_color = color_or(ds.color, figure::parse_color(get_auto_color_for_index(static_cast<long>(dataset_index))).value());
+    r.file_color =
+        color_or(ds.color, figure::parse_color(get_auto_color_for_index(static_cast<long>(dataset_index))).value());
     r.color = color_or(style.color, r.file_color);
-    r.linestyle = style.linestyle && is_line_code(*style.linestyle) ? *style.linestyle : _ls_text_to_code(g.linestyle_var.get());
+    r.linestyle =
+        style.linestyle && is_line_code(*style.linestyle) ? *style.linestyle : _ls_text_to_code(g.linestyle_var.get());
     r.linewidth = positive_or(style.linewidth, global_width);
     r.markersize = positive_or(style.markersize, global_size);
     r.marker = style.marker && is_marker_code(*style.marker) ? *style.marker : _marker_text_to_code(g.marker_var.get());
     if (markers_off) r.marker = "None";
-    r.label = style.label && !trimmed(*style.label).empty() ? trimmed(*style.label) : ds.display_name() + " : " + y_name;
+    r.label =
+        style.label && !trimmed(*style.label).empty() ? trimmed(*style.label) : ds.display_name() + " : " + y_name;
     r.right_axis = asks_for_right_axis(style.axis) && !settings.axes.only_bottom_left_axes_var.get();
     return r;
 }

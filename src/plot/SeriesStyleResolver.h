@@ -22,8 +22,8 @@ struct ResolvedSeriesStyle {
     double linewidth = 1.0;
     std::string marker = "None";  // marker code; "None" draws no marker
     double markersize = 2.0;
-    std::string label;            // legend text
-    bool right_axis = false;      // right Y axis (never while only_bottom_left_axes_var is on)
+    std::string label;        // legend text
+    bool right_axis = false;  // right Y axis (never while only_bottom_left_axes_var is on)
 
     figure::LineProps line_props() const;
     // A scatter always shows markers: a marker that resolves to none becomes the circle.

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,7 +52,7 @@ protected:
     // Runs `quorvex-cli ARGS` through the shell in the scratch folder; ARGS is shell text.
     // `out` redirects standard output elsewhere (for example /dev/full); `prefix` runs first.
     Outcome run(const std::string& args, const std::string& out = "", const std::string& prefix = "",
-            const std::string& input = "") const {
+                const std::string& input = "") const {
         file(".stdin", input);
         const std::string stdout_path = out.empty() ? path(".stdout").string() : out;
         const std::string command = "cd '" + dir_.string() + "' && " + prefix + " '" + QUORVEX_CLI + "' " + args +
@@ -71,9 +72,15 @@ private:
 TEST_F(Cli, UnknownOptionsAreUsageErrors) {
     file("h2o.log", "");
     const char* cases[] = {
-        "read data.csv --sumary",       "read data.csv --summary=yes", "read data.csv -s",
-        "read data.csv --header-rows",  "read -- data.csv -x",         "mw H2O --exact",
-        "g16 --types Geometry h2o.log", "expr --extend",               "simulate cv --mechanism 1 --steps 2",
+        "read data.csv --sumary",
+        "read data.csv --summary=yes",
+        "read data.csv -s",
+        "read data.csv --header-rows",
+        "read -- data.csv -x",
+        "mw H2O --exact",
+        "g16 --types Geometry h2o.log",
+        "expr --extend",
+        "simulate cv --mechanism 1 --steps 2",
 #ifdef QUORVEX_CLI_PLOT
         "plot data.csv -o out.png --dpi 300",
 #endif
@@ -90,7 +97,8 @@ TEST_F(Cli, UnknownOptionsAreUsageErrors) {
 
 TEST_F(Cli, DocumentedSpellingsStillWork) {
     const std::string summary =
-        "{\"headers\":[\"x\",\"y\"],\"row_count\":2,\"header_rows\":1,\"separator\":\"comma\",\"header_rows_estimate\":1}\n";
+        "{\"headers\":[\"x\",\"y\"],\"row_count\":2,\"header_rows\":1,\"separator\":\"comma\",\"header_rows_estimate\":"
+        "1}\n";
     EXPECT_EQ(run("read data.csv --encoding cp932 --separator auto --header-rows 1 --summary").out, summary);
     EXPECT_EQ(run("read data.csv --encoding=utf-8 --header-rows=1 --summary").out, summary);
     EXPECT_EQ(run("read --summary --header-rows 1 -- data.csv").out, summary);
@@ -127,15 +135,16 @@ TEST_F(Cli, HeaderRowCountsOutsideIntegersAreUsageErrors) {
 }
 
 TEST_F(Cli, HeaderRowsAutoUsesTheEstimate) {
-    const std::string cv = "'" + std::string(QUORVEX_TEST_DATA) + "/reader/potentiostat_cv.txt'";
+    const std::string cv = fmt::format("'{}/reader/potentiostat_cv.txt'", QUORVEX_TEST_DATA);
     EXPECT_EQ(run("read " + cv + " --summary").out,
               "{\"headers\":[\"col_0\",\"col_1\"],\"row_count\":74,\"header_rows\":0,\"separator\":\"comma\","
               "\"header_rows_estimate\":21}\n");
     EXPECT_EQ(run("read " + cv + " --summary --header-rows auto").out,
               "{\"headers\":[\"Potential/V\",\"Current/A\"],\"row_count\":53,\"header_rows\":21,"
               "\"separator\":\"comma\",\"header_rows_estimate\":21}\n");
-    EXPECT_TRUE(run("read " + cv + " --header-rows=auto").out.starts_with(
-        "{\"headers\":[\"Potential/V\",\"Current/A\"],\"rows\":[[\"-0.500\",\" 1.500e-06\"],"));
+    EXPECT_TRUE(
+        run("read " + cv + " --header-rows=auto")
+            .out.starts_with("{\"headers\":[\"Potential/V\",\"Current/A\"],\"rows\":[[\"-0.500\",\" 1.500e-06\"],"));
     file("ws.txt", "t  V\n1  2\n");
     file("tabs.tsv", "t\tV\n1\t2\n");
     EXPECT_TRUE(run("read ws.txt --summary").out.ends_with("\"separator\":\"space\",\"header_rows_estimate\":1}\n"));
@@ -162,8 +171,10 @@ TEST_F(Cli, ReadPrintsTheWholeDocumentExactly) {
 
 TEST_F(Cli, FailedWritesOnStandardOutputFailTheCommand) {
     const std::string g16 = std::string(QUORVEX_TEST_DATA) + "/appendix/h2o_opt_freq.log";
-    const std::string cases[] = {"read data.csv", "read data.csv --summary", "mw H2O", "g16 --type Geometry '" + g16 + "'",
-                                 "simulate cv", "simulate ca", "expr", "--help"};
+    const std::string cases[] = {"read data.csv", "read data.csv --summary",
+                                 "mw H2O",        "g16 --type Geometry '" + g16 + "'",
+                                 "simulate cv",   "simulate ca",
+                                 "expr",          "--help"};
     for (const std::string& args : cases) {
         const Outcome r = run(args, "/dev/full", "", "{\"expr\":\"1+2\"}\n");
         EXPECT_EQ(r.status, 1) << args;

@@ -20,8 +20,7 @@ struct Canvas {
     Figure fig{4, 4, 100};
     Axes& ax = fig.add_axes();
 
-    Canvas()
-    {
+    Canvas() {
         fig.auto_layout = false;
         fig.subplot = {0.25, 0.75, 0.25, 0.75};
         for (Side s : {Side::Left, Side::Right, Side::Top, Side::Bottom}) ax.spine(s).visible = false;
@@ -31,8 +30,7 @@ struct Canvas {
         }
     }
 
-    QImage draw()
-    {
+    QImage draw() {
         QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -40,22 +38,19 @@ struct Canvas {
         return image;
     }
 
-    QPointF pixel(double x, double y) const
-    {
+    QPointF pixel(double x, double y) const {
         QPointF p;
         DataTransform(ax, fig.axes_box()).to_pixel(x, y, p);
         return p;
     }
 };
 
-bool ink(const QImage& image, int x, int y)
-{
+bool ink(const QImage& image, int x, int y) {
     return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 160;
 }
 
 // Ink pixels in the row `y` within `half` pixels of `x`.
-int ink_across(const QImage& image, int x, int y, int half)
-{
+int ink_across(const QImage& image, int x, int y, int half) {
     int n = 0;
     for (int dx = -half; dx <= half; ++dx) n += ink(image, x + dx, y);
     return n;
@@ -63,8 +58,7 @@ int ink_across(const QImage& image, int x, int y, int half)
 
 }  // namespace
 
-TEST(Artists, ArrowTouchesBothEndsWithHeadsWhereAsked)
-{
+TEST(Artists, ArrowTouchesBothEndsWithHeadsWhereAsked) {
     struct Case {
         ArrowHeads heads;
         bool at_start, at_end;
@@ -92,8 +86,7 @@ TEST(Artists, ArrowTouchesBothEndsWithHeadsWhereAsked)
     }
 }
 
-TEST(Artists, AnnotationsAreNotClippedButDataIs)
-{
+TEST(Artists, AnnotationsAreNotClippedButDataIs) {
     Canvas canvas;
     StrokeProps stroke;
     stroke.color = Qt::black;
@@ -109,8 +102,7 @@ TEST(Artists, AnnotationsAreNotClippedButDataIs)
     EXPECT_TRUE(ink(image, static_cast<int>(canvas.pixel(0.9, 0).x()), static_cast<int>(canvas.pixel(0, 0.7).y())));
 }
 
-TEST(Artists, SticksRunFromTheBaseline)
-{
+TEST(Artists, SticksRunFromTheBaseline) {
     Canvas canvas;
     StrokeProps stroke;
     stroke.color = Qt::black;

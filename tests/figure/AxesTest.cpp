@@ -8,8 +8,7 @@
 
 using namespace quorvex::figure;
 
-TEST(Axes, TwinSharesTheXAxis)
-{
+TEST(Axes, TwinSharesTheXAxis) {
     Figure fig;
     Axes& ax = fig.add_axes();
     Axes& right = fig.twinx(ax);
@@ -36,8 +35,7 @@ TEST(Axes, TwinSharesTheXAxis)
     fig.prepare();  // the host no longer looks at the removed twin
 }
 
-TEST(Axes, RemovingATwinTakesItsEntriesOutOfTheHostLegend)
-{
+TEST(Axes, RemovingATwinTakesItsEntriesOutOfTheHostLegend) {
     Figure fig;
     Axes& ax = fig.add_axes();
     ax.plot({0, 1}, {0, 1}, {}, "left");
@@ -54,8 +52,7 @@ TEST(Axes, RemovingATwinTakesItsEntriesOutOfTheHostLegend)
     EXPECT_EQ(draw_figure(fig, painter).legends.size(), 1u);
 }
 
-TEST(Axes, RemovingAHostRemovesItsTwin)
-{
+TEST(Axes, RemovingAHostRemovesItsTwin) {
     Figure fig;
     Axes& ax = fig.add_axes();
     fig.twinx(ax);
@@ -63,8 +60,7 @@ TEST(Axes, RemovingAHostRemovesItsTwin)
     EXPECT_TRUE(fig.axes().empty());
 }
 
-TEST(Axes, ColourCycleAndReadBack)
-{
+TEST(Axes, ColourCycleAndReadBack) {
     Figure fig;
     Axes& ax = fig.add_axes();
     Line& a = ax.plot({1, 2, 3}, {4, 5, 6});
@@ -80,8 +76,7 @@ TEST(Axes, ColourCycleAndReadBack)
     EXPECT_THROW(ax.plot({1, 2}, {1}), std::runtime_error);
 }
 
-TEST(Axes, LegendEntriesAndRemoval)
-{
+TEST(Axes, LegendEntriesAndRemoval) {
     Figure fig;
     Axes& ax = fig.add_axes();
     Line& shown = ax.plot({0, 1}, {0, 1}, {}, "data");
@@ -106,8 +101,7 @@ TEST(Axes, LegendEntriesAndRemoval)
     EXPECT_FALSE(ax.remove(shown_id));
 }
 
-TEST(Axes, DataLimitsSkipUnshowableValuesAndAnnotations)
-{
+TEST(Axes, DataLimitsSkipUnshowableValuesAndAnnotations) {
     Figure fig;
     Axes& ax = fig.add_axes();
     ax.plot({1, 2, NAN, 4}, {-1, 10, 5, 100});
@@ -129,8 +123,7 @@ TEST(Axes, DataLimitsSkipUnshowableValuesAndAnnotations)
     EXPECT_TRUE(ax.data_limits(scatter_only).x.empty());
 }
 
-TEST(Axes, ClearRemovesContentAndResetsLimits)
-{
+TEST(Axes, ClearRemovesContentAndResetsLimits) {
     Figure fig;
     Axes& ax = fig.add_axes();
     ax.plot({0, 1}, {0, 1}, {}, "a");
@@ -148,8 +141,7 @@ TEST(Axes, ClearRemovesContentAndResetsLimits)
     EXPECT_EQ(ax.plot({0, 1}, {0, 1}).props.color, cycle_color(0));
 }
 
-TEST(Figure, TextSizesReachEveryText)
-{
+TEST(Figure, TextSizesReachEveryText) {
     Figure fig;
     Axes& ax = fig.add_axes();
     Axes& right = fig.twinx(ax);
@@ -167,8 +159,7 @@ TEST(Figure, TextSizesReachEveryText)
     EXPECT_DOUBLE_EQ(ax.xaxis().label.font.size_pt, 20);
 }
 
-TEST(Axes, ArtistIdsFindOnlyTheArtistTheyWereGivenTo)
-{
+TEST(Axes, ArtistIdsFindOnlyTheArtistTheyWereGivenTo) {
     Figure fig;
     Axes& ax = fig.add_axes();
     Axes& other = fig.add_axes();
@@ -200,8 +191,7 @@ TEST(Axes, ArtistIdsFindOnlyTheArtistTheyWereGivenTo)
     }
 }
 
-TEST(Axes, CopiedArtistIsAnotherArtist)
-{
+TEST(Axes, CopiedArtistIsAnotherArtist) {
     Line a({0, 1}, {0, 1}, {});
     Line b(a);
     EXPECT_NE(a.id(), b.id());
@@ -211,8 +201,7 @@ TEST(Axes, CopiedArtistIsAnotherArtist)
     EXPECT_EQ(b.xs(), a.xs());
 }
 
-TEST(Axes, AxesHandleReadsNullOnceTheAxesIsRemoved)
-{
+TEST(Axes, AxesHandleReadsNullOnceTheAxesIsRemoved) {
     Figure fig;
     Axes& ax = fig.add_axes();
     const AxesHandle host(fig, ax);

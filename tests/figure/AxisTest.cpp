@@ -8,8 +8,7 @@ using namespace quorvex::figure;
 
 namespace {
 
-Extent extent_of(std::initializer_list<double> values)
-{
+Extent extent_of(std::initializer_list<double> values) {
     Extent e;
     for (double v : values) e.add(v);
     return e;
@@ -17,8 +16,7 @@ Extent extent_of(std::initializer_list<double> values)
 
 }  // namespace
 
-TEST(Axis, InvertedLimitsMapBackwards)
-{
+TEST(Axis, InvertedLimitsMapBackwards) {
     Axis axis(AxisDir::X);
     axis.set_limits(10, 0);
     EXPECT_TRUE(axis.inverted());
@@ -34,8 +32,7 @@ TEST(Axis, InvertedLimitsMapBackwards)
     EXPECT_EQ(axis.limits(), std::make_pair(10.0, 0.0));
 }
 
-TEST(Axis, AutoscaleAddsTheMarginAndKeepsInversion)
-{
+TEST(Axis, AutoscaleAddsTheMarginAndKeepsInversion) {
     Axis axis(AxisDir::Y);
     axis.autoscale_to(extent_of({0, 10}));
     EXPECT_DOUBLE_EQ(axis.limits().first, -0.5);
@@ -52,16 +49,14 @@ TEST(Axis, AutoscaleAddsTheMarginAndKeepsInversion)
     EXPECT_EQ(axis.limits(), std::make_pair(3.0, 4.0));
 }
 
-TEST(Axis, SingleValueGetsAWindow)
-{
+TEST(Axis, SingleValueGetsAWindow) {
     Axis axis(AxisDir::X);
     axis.autoscale_to(extent_of({5, 5}));
     EXPECT_LT(axis.limits().first, 5);
     EXPECT_GT(axis.limits().second, 5);
 }
 
-TEST(Axis, LogScaleLeavesOutNonPositiveValues)
-{
+TEST(Axis, LogScaleLeavesOutNonPositiveValues) {
     Axis axis(AxisDir::Y);
     axis.set_scale(Scale::Log10);
     axis.set_margin(0);
@@ -86,8 +81,7 @@ TEST(Axis, LogScaleLeavesOutNonPositiveValues)
     EXPECT_FALSE(axis.compute_ticks(400).major.empty());
 }
 
-TEST(Axis, TicksStayInsideTheViewWithLabels)
-{
+TEST(Axis, TicksStayInsideTheViewWithLabels) {
     Axis axis(AxisDir::X);
     axis.set_limits(-0.3, 10.3);
     const AxisTicks t = axis.compute_ticks(400);
@@ -98,8 +92,7 @@ TEST(Axis, TicksStayInsideTheViewWithLabels)
     EXPECT_TRUE(t.minor.empty());
 }
 
-TEST(Axis, FixedIntervalsAndMinorOnMajorDropped)
-{
+TEST(Axis, FixedIntervalsAndMinorOnMajorDropped) {
     Axis axis(AxisDir::X);
     axis.set_limits(0, 2);
     axis.set_major_locator(std::make_shared<MultipleLocator>(0.5));
@@ -112,8 +105,7 @@ TEST(Axis, FixedIntervalsAndMinorOnMajorDropped)
     EXPECT_EQ(axis.compute_ticks(400).minor, (std::vector<double>{0.25, 0.75, 1.25, 1.75}));
 }
 
-TEST(Axis, LogScaleHasDecadeMajorsAndSubdivisionMinors)
-{
+TEST(Axis, LogScaleHasDecadeMajorsAndSubdivisionMinors) {
     Axis axis(AxisDir::X);
     axis.set_scale(Scale::Log10);
     axis.set_limits(1, 1000);
@@ -126,8 +118,7 @@ TEST(Axis, LogScaleHasDecadeMajorsAndSubdivisionMinors)
     EXPECT_TRUE(axis.compute_ticks(400).minor.empty());
 }
 
-TEST(Axis, LongerAxisOrSmallerFontGivesMoreTicks)
-{
+TEST(Axis, LongerAxisOrSmallerFontGivesMoreTicks) {
     Axis axis(AxisDir::X);
     axis.set_limits(0, 97);
     const size_t short_axis = axis.compute_ticks(100).major.size();
@@ -137,8 +128,7 @@ TEST(Axis, LongerAxisOrSmallerFontGivesMoreTicks)
     EXPECT_LT(axis.compute_ticks(600).major.size(), long_axis);
 }
 
-TEST(Axis, ExtremeLimitsNeitherHangNorFail)
-{
+TEST(Axis, ExtremeLimitsNeitherHangNorFail) {
     {
         Axis axis(AxisDir::X);
         axis.set_limits(0, 1);

@@ -8,13 +8,11 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace quorvex::figure;
 
 namespace {
 
-void populate(Figure& fig)
-{
+void populate(Figure& fig) {
     Axes& ax = fig.add_axes();
     ax.plot({0, 1, 2}, {0, 1, 4}, {}, "data");
     ax.title.text = "Title";
@@ -24,8 +22,7 @@ void populate(Figure& fig)
 }
 
 // Rows and columns of the image that hold anything but the background.
-QRect content_rect(const QImage& image, QRgb background)
-{
+QRect content_rect(const QImage& image, QRgb background) {
     int left = image.width(), right = -1, top = image.height(), bottom = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -38,16 +35,14 @@ QRect content_rect(const QImage& image, QRgb background)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-QByteArray read_all(const QString& path)
-{
+QByteArray read_all(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
 
-TEST(Export, PngPixelSizeIsInchesTimesDpi)
-{
+TEST(Export, PngPixelSizeIsInchesTimesDpi) {
     Figure fig(120 / 25.4, 100 / 25.4, 100);
     populate(fig);
     ExportOptions options;
@@ -63,8 +58,7 @@ TEST(Export, PngPixelSizeIsInchesTimesDpi)
     EXPECT_EQ(QImage(path).size(), QSize(1417, 1181));
 }
 
-TEST(Export, CropKeepsEverythingDrawnWithTheMargin)
-{
+TEST(Export, CropKeepsEverythingDrawnWithTheMargin) {
     Figure fig(6, 4, 100);
     populate(fig);
     // An arrow and a text reaching beyond the frame, past the right edge of the figure.
@@ -96,8 +90,7 @@ TEST(Export, CropKeepsEverythingDrawnWithTheMargin)
     EXPECT_GT(export_region_in(fig, options).right(), 6.0);
 }
 
-TEST(Export, CropStaysNearTheFigureForFarAnnotations)
-{
+TEST(Export, CropStaysNearTheFigureForFarAnnotations) {
     Figure fig(4, 3, 100);
     populate(fig);
     fig.main_axes()->yaxis().set_limits(0, 4);
@@ -109,8 +102,7 @@ TEST(Export, CropStaysNearTheFigureForFarAnnotations)
     EXPECT_GT(image.height(), 300);  // the arrow still reaches up beyond the figure
 }
 
-TEST(Export, SvgAndPdfKeepThePhysicalSize)
-{
+TEST(Export, SvgAndPdfKeepThePhysicalSize) {
     Figure fig(120 / 25.4, 100 / 25.4, 100);
     populate(fig);
     QTemporaryDir dir;
@@ -136,16 +128,14 @@ TEST(Export, SvgAndPdfKeepThePhysicalSize)
     EXPECT_TRUE(pdf.contains("/FontFile2")) << "fonts are embedded";
 }
 
-TEST(Export, RejectsUnknownExtensions)
-{
+TEST(Export, RejectsUnknownExtensions) {
     Figure fig;
     EXPECT_FALSE(format_for_path("a.jpg").has_value());
     EXPECT_EQ(format_for_path("A.PNG"), ImageFormat::Png);
     EXPECT_THROW(save_figure(fig, "/tmp/x.bmp"), std::runtime_error);
 }
 
-TEST(Export, EveryFailedWriteIsReported)
-{
+TEST(Export, EveryFailedWriteIsReported) {
     Figure fig(2, 1.5, 50);
     populate(fig);
     QTemporaryDir dir;

@@ -22,8 +22,7 @@ struct FormatCase {
 
 }  // namespace
 
-TEST(ScalarFormatter, ShortestTextThatTellsTicksApart)
-{
+TEST(ScalarFormatter, ShortestTextThatTellsTicksApart) {
     const MinusSwitch ascii(false);
     const std::vector<FormatCase> cases{
         {{0, 2, 4, 6}, 0, 6, {"0", "2", "4", "6"}, ""},
@@ -49,8 +48,7 @@ TEST(ScalarFormatter, ShortestTextThatTellsTicksApart)
     }
 }
 
-TEST(ScalarFormatter, MinusSignFollowsTheSwitch)
-{
+TEST(ScalarFormatter, MinusSignFollowsTheSwitch) {
     const ScalarFormatter formatter;
     const std::vector<double> ticks{-1, 0, 1};
     {
@@ -63,15 +61,13 @@ TEST(ScalarFormatter, MinusSignFollowsTheSwitch)
     }
 }
 
-TEST(ScalarFormatter, NoNegativeZero)
-{
+TEST(ScalarFormatter, NoNegativeZero) {
     const MinusSwitch ascii(false);
     const std::vector<double> ticks{-0.2, -1e-17, 0.2};
     EXPECT_EQ(ScalarFormatter().format(ticks, -0.2, 0.2).labels[1], "0.0");
 }
 
-TEST(LogFormatter, DecadesAsPowersOfTen)
-{
+TEST(LogFormatter, DecadesAsPowersOfTen) {
     const MinusSwitch ascii(false);
     const std::vector<double> ticks{1e-2, 1, 1000};
     const TickLabels out = LogFormatter().format(ticks, 1e-3, 1e4);
@@ -81,8 +77,7 @@ TEST(LogFormatter, DecadesAsPowersOfTen)
     EXPECT_TRUE(out.offset_text.isEmpty());
 }
 
-TEST(LogFormatter, MinorLabelsOnlyInANarrowView)
-{
+TEST(LogFormatter, MinorLabelsOnlyInANarrowView) {
     const std::vector<double> ticks{2, 5};
     EXPECT_EQ(LogFormatter(true).format(ticks, 1.5, 9).labels[0], QString::fromUtf8("2×10⁰"));
     EXPECT_TRUE(LogFormatter(true).format(ticks, 1, 1000).labels[0].isEmpty());

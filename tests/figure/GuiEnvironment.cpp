@@ -9,8 +9,7 @@ namespace {
 
 class GuiEnvironment : public testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!QGuiApplication::instance()) {
             qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
             app_ = std::make_unique<QGuiApplication>(argc_, argv_);

@@ -11,8 +11,7 @@ using namespace quorvex::figure;
 
 namespace {
 
-void populate(Figure& fig)
-{
+void populate(Figure& fig) {
     Axes& ax = fig.add_axes();
     ax.plot({-123456, 987654}, {-0.001, 0.004}, {}, "series");
     ax.title.text = "A title that is fairly long";
@@ -27,8 +26,7 @@ void populate(Figure& fig)
 
 }  // namespace
 
-TEST(Layout, TightLayoutKeepsEveryTextInsideWithEvenPadding)
-{
+TEST(Layout, TightLayoutKeepsEveryTextInsideWithEvenPadding) {
     for (double dpi : {72.0, 100.0, 300.0}) {
         Figure fig(5, 3.5, dpi);
         populate(fig);
@@ -45,8 +43,7 @@ TEST(Layout, TightLayoutKeepsEveryTextInsideWithEvenPadding)
     }
 }
 
-TEST(Layout, TextScalesWithDpi)
-{
+TEST(Layout, TextScalesWithDpi) {
     FontSpec font;
     font.size_pt = 10;
     const TextLayout low = text_layouter().layout("Sample 123", font, 100);
@@ -59,8 +56,7 @@ TEST(Layout, TextScalesWithDpi)
     EXPECT_LT(native.ascent + native.descent, 16);
 }
 
-TEST(Layout, TicksPointOutOrInAndLabelsFollow)
-{
+TEST(Layout, TicksPointOutOrInAndLabelsFollow) {
     Figure fig(4, 3, 100);
     Axes& ax = fig.add_axes();
     ax.plot({0, 1}, {0, 1});
@@ -82,20 +78,19 @@ TEST(Layout, TicksPointOutOrInAndLabelsFollow)
     for (const PlacedText& t : decorate_axes(ax, box, 100).texts) EXPECT_LT(t.bounds().top(), box.bottom());
 }
 
-TEST(Layout, PlacedTextAlignment)
-{
+TEST(Layout, PlacedTextAlignment) {
     FontSpec font;
     const PlacedText right = place_text("abc", font, Qt::black, QPointF(100, 50), HAlign::Right, VAlign::Top, 0, 100);
     EXPECT_NEAR(right.bounds().right(), 100, 1e-9);
     EXPECT_NEAR(right.bounds().top(), 50, 1e-9);
-    const PlacedText centred = place_text("abc", font, Qt::black, QPointF(100, 50), HAlign::Center, VAlign::Center, 90, 100);
+    const PlacedText centred =
+        place_text("abc", font, Qt::black, QPointF(100, 50), HAlign::Center, VAlign::Center, 90, 100);
     EXPECT_NEAR(centred.bounds().center().x(), 100, 1e-9);
     EXPECT_NEAR(centred.bounds().center().y(), 50, 1e-9);
     EXPECT_GT(centred.bounds().height(), centred.bounds().width());  // rotated
 }
 
-TEST(Layout, DegenerateDataStillDraws)
-{
+TEST(Layout, DegenerateDataStillDraws) {
     const std::vector<std::vector<double>> series{{1e300, 1.0000001e300}, {0, 0}, {-1e308, 1e308}, {NAN, NAN}, {}};
     for (const auto& ys : series) {
         Figure fig(4, 3, 100);
@@ -112,8 +107,7 @@ TEST(Layout, DegenerateDataStillDraws)
     }
 }
 
-TEST(Layout, TitleClearsTheTwinsOffsetText)
-{
+TEST(Layout, TitleClearsTheTwinsOffsetText) {
     Figure fig(4, 3, 100);
     Axes& ax = fig.add_axes();
     ax.plot({0, 1}, {0, 1});

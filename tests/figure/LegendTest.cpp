@@ -7,8 +7,7 @@ using namespace quorvex::figure;
 
 namespace {
 
-QRectF legend_box(Figure& fig)
-{
+QRectF legend_box(Figure& fig) {
     fig.prepare();
     const RenderInfo info = render_figure(fig, nullptr);
     EXPECT_EQ(info.legends.size(), 1u);
@@ -17,8 +16,7 @@ QRectF legend_box(Figure& fig)
 
 // Dots filling one quadrant of the unit square (0 = lower left, 1 = lower right,
 // 2 = upper left, 3 = upper right).
-void fill_quadrant(Axes& ax, int quadrant)
-{
+void fill_quadrant(Axes& ax, int quadrant) {
     std::vector<double> xs, ys;
     const double x0 = (quadrant % 2) * 0.5, y0 = (quadrant / 2) * 0.5;
     for (int i = 0; i <= 10; ++i)
@@ -33,8 +31,7 @@ void fill_quadrant(Axes& ax, int quadrant)
 
 }  // namespace
 
-TEST(Legend, BestPlacementPicksTheEmptyCorner)
-{
+TEST(Legend, BestPlacementPicksTheEmptyCorner) {
     // For each corner left empty, the legend must land there.
     const std::vector<std::pair<int, LegendLoc>> cases{
         {0, LegendLoc::LowerLeft}, {1, LegendLoc::LowerRight}, {2, LegendLoc::UpperLeft}, {3, LegendLoc::UpperRight}};
@@ -55,8 +52,7 @@ TEST(Legend, BestPlacementPicksTheEmptyCorner)
     }
 }
 
-TEST(Legend, BestPlacementAvoidsALineAcrossTheTop)
-{
+TEST(Legend, BestPlacementAvoidsALineAcrossTheTop) {
     Figure fig(6, 4, 100);
     Axes& ax = fig.add_axes();
     ax.plot({0, 1, 2, 3, 4}, {10, 10, 10, 10, 10}, {}, "flat high");
@@ -70,8 +66,7 @@ TEST(Legend, BestPlacementAvoidsALineAcrossTheTop)
     EXPECT_LT(box.bottom(), axes.bottom() - axes.height() / 12);
 }
 
-TEST(Legend, FixedLocationsAndSpacing)
-{
+TEST(Legend, FixedLocationsAndSpacing) {
     const QRectF axes(100, 50, 400, 300);
     const QSizeF size(80, 40);
     EXPECT_EQ(legend_box_at(LegendLoc::UpperRight, size, axes, 5), QRectF(415, 55, 80, 40));
@@ -95,8 +90,7 @@ TEST(Legend, FixedLocationsAndSpacing)
     EXPECT_NEAR(narrow.left() - fig.axes_box().left(), 0.5 * font_px, 0.01);
 }
 
-TEST(Legend, OnlyHandleEntries)
-{
+TEST(Legend, OnlyHandleEntries) {
     Figure fig(6, 4, 100);
     Axes& ax = fig.add_axes();
     ax.plot({0, 1}, {0, 1}, {}, "a");

@@ -6,13 +6,12 @@
 #include <cmath>
 
 using namespace quorvex::figure;
-using testing::ElementsAre;
 using testing::DoubleNear;
+using testing::ElementsAre;
 
 namespace {
 
-std::vector<double> visible(const std::vector<double>& ticks, double lo, double hi)
-{
+std::vector<double> visible(const std::vector<double>& ticks, double lo, double hi) {
     std::vector<double> out;
     const double tol = (hi - lo) * 1e-10;
     for (double t : ticks)
@@ -27,12 +26,10 @@ struct RangeCase {
 
 }  // namespace
 
-TEST(AutoLocator, TicksAreRoundAndCoverTheRange)
-{
-    const std::vector<RangeCase> cases{
-        {0, 10, 9},        {-0.5, 10.5, 9},   {0, 1, 9},          {0.013, 0.0171, 9}, {-3.7, 12.2, 5},
-        {1e5, 1e5 + 0.5, 9}, {-1e-7, 3e-7, 6}, {123456, 987654, 4}, {-1, 1, 2},        {2.5e12, 7.1e12, 9},
-        {0.999, 1.001, 9}, {-250, -3, 9}};
+TEST(AutoLocator, TicksAreRoundAndCoverTheRange) {
+    const std::vector<RangeCase> cases{{0, 10, 9},      {-0.5, 10.5, 9},     {0, 1, 9},         {0.013, 0.0171, 9},
+                                       {-3.7, 12.2, 5}, {1e5, 1e5 + 0.5, 9}, {-1e-7, 3e-7, 6},  {123456, 987654, 4},
+                                       {-1, 1, 2},      {2.5e12, 7.1e12, 9}, {0.999, 1.001, 9}, {-250, -3, 9}};
     const AutoLocator locator;
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lo << " .. " << c.hi);
@@ -44,8 +41,8 @@ TEST(AutoLocator, TicksAreRoundAndCoverTheRange)
         // Round step: 1, 2, 2.5 or 5 times a power of ten.
         const double mantissa = measured / power;
         const double step = std::round(mantissa * 2) / 2 * power;
-        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
-                    std::abs(mantissa - 2.5) < 1e-6 || std::abs(mantissa - 5) < 1e-6)
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 2.5) < 1e-6 ||
+                    std::abs(mantissa - 5) < 1e-6)
             << "step " << step;
         for (size_t i = 0; i < ticks.size(); ++i) {
             // Evenly spaced and on multiples of the step.
@@ -59,8 +56,7 @@ TEST(AutoLocator, TicksAreRoundAndCoverTheRange)
     }
 }
 
-TEST(AutoLocator, KnownRanges)
-{
+TEST(AutoLocator, KnownRanges) {
     const AutoLocator locator;
     EXPECT_THAT(visible(locator.ticks({0, 10, Scale::Linear, 9, {}}), 0, 10), ElementsAre(0, 2, 4, 6, 8, 10));
     EXPECT_THAT(visible(locator.ticks({0, 1, Scale::Linear, 9, {}}), 0, 1),
@@ -69,8 +65,7 @@ TEST(AutoLocator, KnownRanges)
                 ElementsAre(-1, -0.75, -0.5, -0.25, 0, 0.25, 0.5, 0.75, 1));
 }
 
-TEST(AutoLocator, FewerTicksOnAShortAxis)
-{
+TEST(AutoLocator, FewerTicksOnAShortAxis) {
     const AutoLocator locator;
     const auto roomy = visible(locator.ticks({0, 100, Scale::Linear, 9, {}}), 0, 100);
     const auto cramped = visible(locator.ticks({0, 100, Scale::Linear, 3, {}}), 0, 100);
@@ -78,15 +73,13 @@ TEST(AutoLocator, FewerTicksOnAShortAxis)
     EXPECT_LE(cramped.size(), 4u);
 }
 
-TEST(MultipleLocator, EveryMultipleInView)
-{
+TEST(MultipleLocator, EveryMultipleInView) {
     const MultipleLocator half(0.5);
     EXPECT_THAT(visible(half.ticks({0.2, 2.1, Scale::Linear, 9, {}}), 0.2, 2.1), ElementsAre(0.5, 1.0, 1.5, 2.0));
     EXPECT_THAT(visible(MultipleLocator(3).ticks({-7, 7, Scale::Linear, 9, {}}), -7, 7), ElementsAre(-6, -3, 0, 3, 6));
 }
 
-TEST(MultipleLocator, RefusesAbsurdCountsAndBadIntervals)
-{
+TEST(MultipleLocator, RefusesAbsurdCountsAndBadIntervals) {
     // Far from zero, where adding 1 to a double changes nothing: still a bounded answer.
     EXPECT_LE(MultipleLocator(1).ticks({1e16, 1e16 + 100, Scale::Linear, 9, {}}).size(), 102u);
     const std::vector<double> far_majors{0, 1};
@@ -96,8 +89,7 @@ TEST(MultipleLocator, RefusesAbsurdCountsAndBadIntervals)
     EXPECT_TRUE(MultipleLocator(-1).ticks({0, 1, Scale::Linear, 9, {}}).empty());
 }
 
-TEST(AutoMinorLocator, FiveOrFourPartsOfTheMajorStep)
-{
+TEST(AutoMinorLocator, FiveOrFourPartsOfTheMajorStep) {
     const AutoMinorLocator minor;
     const std::vector<double> step1{0, 1, 2};
     const auto fifths = minor.ticks({0, 2, Scale::Linear, 9, step1});
@@ -116,8 +108,7 @@ TEST(AutoMinorLocator, FiveOrFourPartsOfTheMajorStep)
     EXPECT_NEAR(AutoMinorLocator(2).ticks({0, 2, Scale::Linear, 9, step1})[1], 0.5, 1e-12);
 }
 
-TEST(LogLocator, DecadesAndSubdivisions)
-{
+TEST(LogLocator, DecadesAndSubdivisions) {
     const LogLocator decades;
     EXPECT_THAT(visible(decades.ticks({1e-2, 1e3, Scale::Log10, 9, {}}), 1e-2, 1e3),
                 ElementsAre(DoubleNear(1e-2, 1e-15), DoubleNear(0.1, 1e-15), 1, 10, 100, 1000));
@@ -132,8 +123,7 @@ TEST(LogLocator, DecadesAndSubdivisions)
     EXPECT_THAT(visible(two_and_five.ticks({1, 100, Scale::Log10, 9, {}}), 1, 100), ElementsAre(2, 5, 20, 50));
 }
 
-TEST(LogLocator, WideRangesThinOutDecades)
-{
+TEST(LogLocator, WideRangesThinOutDecades) {
     std::vector<double> ticks;
     for (double t : LogLocator().ticks({1e-30, 1e30, Scale::Log10, 7, {}}))
         if (t >= 1e-30 * (1 - 1e-9) && t <= 1e30 * (1 + 1e-9)) ticks.push_back(t);

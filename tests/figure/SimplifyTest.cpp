@@ -1,6 +1,6 @@
 #include "figure/Export.h"
-#include "figure/Renderer.h"
 #include "figure/MarkerStamp.h"
+#include "figure/Renderer.h"
 #include "figure/Simplify.h"
 
 #include <QPainter>
@@ -14,8 +14,7 @@ using namespace quorvex::figure;
 
 namespace {
 
-bool identity(double x, double y, QPointF& out)
-{
+bool identity(double x, double y, QPointF& out) {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     out = QPointF(x, y);
     return true;
@@ -23,8 +22,7 @@ bool identity(double x, double y, QPointF& out)
 
 }  // namespace
 
-TEST(Simplify, KeepsTheEnvelopeOfEachPixelColumn)
-{
+TEST(Simplify, KeepsTheEnvelopeOfEachPixelColumn) {
     // 1000 points per pixel column, zig-zagging between -k and +k.
     std::vector<double> xs, ys;
     for (int i = 0; i < 10000; ++i) {
@@ -48,8 +46,7 @@ TEST(Simplify, KeepsTheEnvelopeOfEachPixelColumn)
     EXPECT_EQ(runs[0].back(), QPointF(9.999, 10));
 }
 
-TEST(Simplify, BreaksAtUnshowablePointsAndKeepsSparseDataExact)
-{
+TEST(Simplify, BreaksAtUnshowablePointsAndKeepsSparseDataExact) {
     const std::vector<double> xs{0, 10, 20, 30, 40};
     const std::vector<double> ys{0, 5, NAN, 7, 8};
     const auto runs = device_polylines(xs.data(), ys.data(), xs.size(), identity);
@@ -58,8 +55,7 @@ TEST(Simplify, BreaksAtUnshowablePointsAndKeepsSparseDataExact)
     EXPECT_EQ(runs[1], QPolygonF({QPointF(30, 7), QPointF(40, 8)}));
 }
 
-TEST(Simplify, DenseLineLooksTheSameAsEveryPoint)
-{
+TEST(Simplify, DenseLineLooksTheSameAsEveryPoint) {
     auto build = [](Figure& fig, std::vector<double>& xs, std::vector<double>& ys) {
         Axes& ax = fig.add_axes();
         LineProps p;
@@ -106,8 +102,7 @@ TEST(Simplify, DenseLineLooksTheSameAsEveryPoint)
     EXPECT_EQ(line.ys(), ys_before);
 }
 
-TEST(Simplify, DuplicateMarkerPositionsAreDrawnOnce)
-{
+TEST(Simplify, DuplicateMarkerPositionsAreDrawnOnce) {
     std::vector<double> xs(5000, 1.0), ys(5000, 2.0);
     xs.push_back(50);
     ys.push_back(60);
@@ -122,8 +117,7 @@ TEST(Simplify, DuplicateMarkerPositionsAreDrawnOnce)
     EXPECT_EQ(inside[0], QPointF(1, 2));
 }
 
-TEST(MarkerStamp, LooksLikeDrawingEachMarker)
-{
+TEST(MarkerStamp, LooksLikeDrawingEachMarker) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(10, 190);
     QPolygonF points;

@@ -4,8 +4,7 @@
 
 using namespace quorvex::figure;
 
-TEST(Style, LineStyleCodesRoundTrip)
-{
+TEST(Style, LineStyleCodesRoundTrip) {
     for (const char* code : {"-", "--", ":", "-."}) {
         const auto style = line_style_from_code(code);
         ASSERT_TRUE(style.has_value()) << code;
@@ -15,8 +14,7 @@ TEST(Style, LineStyleCodesRoundTrip)
     EXPECT_FALSE(line_style_from_code("~").has_value());
 }
 
-TEST(Style, MarkerCodesRoundTrip)
-{
+TEST(Style, MarkerCodesRoundTrip) {
     for (const char* code : {"o", "s", "^", "D", "x", "+", "*"}) {
         const auto marker = marker_from_code(code);
         ASSERT_TRUE(marker.has_value()) << code;
@@ -29,8 +27,7 @@ TEST(Style, MarkerCodesRoundTrip)
     EXPECT_TRUE(marker_is_filled(Marker::Circle));
 }
 
-TEST(Style, CategoryPaletteWrapsAtTen)
-{
+TEST(Style, CategoryPaletteWrapsAtTen) {
     EXPECT_EQ(cycle_color(0).name(), "#1f77b4");
     EXPECT_EQ(cycle_color(3).name(), "#d62728");
     EXPECT_EQ(cycle_color(9).name(), "#17becf");
@@ -38,8 +35,7 @@ TEST(Style, CategoryPaletteWrapsAtTen)
     EXPECT_EQ(cycle_color(-1).name(), "#17becf");
 }
 
-TEST(Style, ParsesColourTexts)
-{
+TEST(Style, ParsesColourTexts) {
     EXPECT_EQ(parse_color("#666666")->name(), "#666666");
     EXPECT_EQ(parse_color(" red ")->name(), "#ff0000");
     const auto translucent = parse_color("#ff000080");

@@ -1,8 +1,8 @@
 #include "figure/Figure.h"
 #include "figure/Layout.h"
 #include "figure/MathTextLayouter.h"
-#include "figure/text/Fonts.h"
 #include "figure/Transform.h"
+#include "figure/text/Fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,7 @@
 
 using namespace quorvex::figure;
 
-TEST(Transform, DataToPixelsAndBackOnEveryKindOfAxis)
-{
+TEST(Transform, DataToPixelsAndBackOnEveryKindOfAxis) {
     Figure fig(4, 3, 100);
     Axes& ax = fig.add_axes();
     const QRectF box(50, 20, 300, 200);
@@ -45,8 +44,7 @@ TEST(Transform, DataToPixelsAndBackOnEveryKindOfAxis)
     EXPECT_FALSE(DataTransform(ax, box).to_pixel(1, NAN, p));
 }
 
-TEST(Figure, LegendEntriesOfHostThenTwin)
-{
+TEST(Figure, LegendEntriesOfHostThenTwin) {
     Figure fig;
     Axes& ax = fig.add_axes();
     Axes& right = fig.twinx(ax);
@@ -59,8 +57,7 @@ TEST(Figure, LegendEntriesOfHostThenTwin)
     EXPECT_EQ(entries[2].label, "right one");
 }
 
-TEST(Figure, DrawnTicksCanBePinned)
-{
+TEST(Figure, DrawnTicksCanBePinned) {
     Figure fig(6, 4, 100);
     Axes& ax = fig.add_axes();
     ax.plot({0, 7.3}, {0, 1});
@@ -74,11 +71,12 @@ TEST(Figure, DrawnTicksCanBePinned)
     EXPECT_EQ(drawn_ticks(fig, ax.xaxis()).major, before.major);
 }
 
-TEST(Text, MathGoesToOutlinesAndPlainTextStaysText)
-{
-    const std::vector<std::pair<QString, bool>> cases{
-        {"i / A", false}, {"$\\mu$A", true}, {"cost \\$5 and \\$6", false}, {"one $ sign", false},
-        {"E / V vs. $E^{0'}$", true}};
+TEST(Text, MathGoesToOutlinesAndPlainTextStaysText) {
+    const std::vector<std::pair<QString, bool>> cases{{"i / A", false},
+                                                      {"$\\mu$A", true},
+                                                      {"cost \\$5 and \\$6", false},
+                                                      {"one $ sign", false},
+                                                      {"E / V vs. $E^{0'}$", true}};
     for (const auto& [label, math] : cases) EXPECT_EQ(MathTextLayouter::has_math(label), math) << label.toStdString();
 
     FontSpec font;
@@ -89,11 +87,11 @@ TEST(Text, MathGoesToOutlinesAndPlainTextStaysText)
     EXPECT_TRUE(math.runs.empty());
     EXPECT_FALSE(math.outlines.isEmpty());
     EXPECT_GT(math.width, 0);
-    EXPECT_NEAR(text_layouter().layout("$x^2$", font, 300).width / text_layouter().layout("$x^2$", font, 100).width, 3.0, 0.05);
+    EXPECT_NEAR(text_layouter().layout("$x^2$", font, 300).width / text_layouter().layout("$x^2$", font, 100).width,
+                3.0, 0.05);
 }
 
-TEST(Text, UnicodeMinusIsOneSwitch)
-{
+TEST(Text, UnicodeMinusIsOneSwitch) {
     const bool saved = unicode_minus();
     set_unicode_minus(false);
     EXPECT_FALSE(text::font_settings().unicode_minus);

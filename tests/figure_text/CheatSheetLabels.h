@@ -9,7 +9,8 @@ namespace quorvex::testing {
 // The Notes tab's ready-made axis labels: each must lay out as intended.
 inline QStringList cheat_sheet_labels() {
     QStringList out;
-    for (const auto label : appendix::kLabelCheatSheet) out << QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    for (const auto label : appendix::kLabelCheatSheet)
+        out << QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
     return out;
 }
 

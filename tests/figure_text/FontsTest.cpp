@@ -31,8 +31,7 @@ TEST_F(FontsTest, InstalledFamiliesAreSortedAndKnowTheProjectFonts) {
 TEST_F(FontsTest, RepresentativeListKeepsCandidateOrderAndInstalledOnly) {
     const QStringList list = _build_representative_font_list();
     const QStringList installed = _collect_installed_families();
-    for (const QString& family : list)
-        EXPECT_TRUE(installed.contains(family)) << family.toStdString();
+    for (const QString& family : list) EXPECT_TRUE(installed.contains(family)) << family.toStdString();
     EXPECT_FALSE(list.contains("MS Gothic"));
     EXPECT_LT(list.indexOf("Noto Sans CJK JP"), list.indexOf("DejaVu Serif"));
     EXPECT_LT(list.indexOf("DejaVu Serif"), list.indexOf("DejaVu Sans"));

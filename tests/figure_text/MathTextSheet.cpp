@@ -38,18 +38,16 @@ int main(int argc, char** argv) {
     rows.push_back({QStringLiteral("くおるべくす 1.0.0 電位 $E$ と電流 $I$ の関係"), title});
     TextStyle label;
     label.size_pt = 14;
-    for (const QString& text : quorvex::testing::cheat_sheet_labels())
-        rows.push_back({text, label});
+    for (const QString& text : quorvex::testing::cheat_sheet_labels()) rows.push_back({text, label});
     for (const QString& text : mathtext_help_examples()) rows.push_back({text, label});
     TextStyle serif = label;
     serif.family = QStringLiteral("DejaVu Serif");
     serif.math_fontset = MathFontSet::DejaVuSerif;
     for (const QString& text :
          {QStringLiteral("$x_2^3 + y^{a^{b}} - \\frac{1}{2}\\sqrt{\\alpha} \\leq \\infty$"),
-          QStringLiteral(
-              "$\\mathrm{Ab}\\ \\mathit{Ab}\\ \\mathbf{Ab}\\ \\mathsf{Ab}\\ \\mathtt{Ab}\\ "
-              "\\Gamma\\Omega\\omega\\varepsilon\\ 1.5\\times 10^{-3}\\ "
-              "\\pm 2\\cdot 3 {+} 4$"),
+          QStringLiteral("$\\mathrm{Ab}\\ \\mathit{Ab}\\ \\mathbf{Ab}\\ \\mathsf{Ab}\\ \\mathtt{Ab}\\ "
+                         "\\Gamma\\Omega\\omega\\varepsilon\\ 1.5\\times 10^{-3}\\ "
+                         "\\pm 2\\cdot 3 {+} 4$"),
           QStringLiteral("$\\partial c/\\partial t \\propto \\nabla^2 c \\approx 0 \\rightarrow "
                          "E°' \\AA \\quad T\\,/\\,^\\circ\\mathrm{C}$"),
           QStringLiteral("Malformed: $x^{2$ and $\\foo$ stay literal"),

@@ -27,9 +27,7 @@ protected:
         s.unicode_minus = false;
         return s;
     }
-    static TextOutlines lay(const QString& text, const TextStyle& s = style()) {
-        return layout_text(text, s, kDpi);
-    }
+    static TextOutlines lay(const QString& text, const TextStyle& s = style()) { return layout_text(text, s, kDpi); }
 };
 
 // Bounds of the outlines that start at or right of x: picks the script glyphs after a base.
@@ -74,8 +72,7 @@ TEST_F(TextOutlinesTest, LettersLeanUnlessRoman) {
     TextStyle italic = style();
     italic.italic = true;
     for (const QString& letter : {QStringLiteral("x"), QStringLiteral("E")}) {
-        EXPECT_EQ(lay("$\\mathrm{" + letter + "}$").path, lay(letter, upright).path)
-            << letter.toStdString();
+        EXPECT_EQ(lay("$\\mathrm{" + letter + "}$").path, lay(letter, upright).path) << letter.toStdString();
         EXPECT_EQ(lay("$" + letter + "$").path, lay(letter, italic).path) << letter.toStdString();
         EXPECT_NE(lay("$" + letter + "$").path, lay("$\\mathrm{" + letter + "}$").path);
     }
@@ -106,11 +103,16 @@ TEST_F(TextOutlinesTest, WidthsAddUp) {
         const char* op;
         double extra_em;
     } spacing[] = {
-        {"$a\\ b$", "", 1.0 / 3.0},     {"$a\\,b$", "", 1.0 / 6.0},
-        {"$a\\;b$", "", 5.0 / 18.0},    {"$a\\quad b$", "", 1.0},
-        {"$a+b$", "+", 0.4},            {"$a{+}b$", "+", 0.0},
-        {"$a=b$", "=", 0.4},            {"$a-b$", "-", 0.4},
-        {"$a\\times b$", "\\times", 0.4}, {"$a\\pm b$", "\\pm", 0.4},
+        {"$a\\ b$", "", 1.0 / 3.0},
+        {"$a\\,b$", "", 1.0 / 6.0},
+        {"$a\\;b$", "", 5.0 / 18.0},
+        {"$a\\quad b$", "", 1.0},
+        {"$a+b$", "+", 0.4},
+        {"$a{+}b$", "+", 0.0},
+        {"$a=b$", "=", 0.4},
+        {"$a-b$", "-", 0.4},
+        {"$a\\times b$", "\\times", 0.4},
+        {"$a\\pm b$", "\\pm", 0.4},
         {"$a\\cdot b$", "\\cdot", 0.4},
     };
     const double ab = w("$a$") + w("$b$");
@@ -161,8 +163,7 @@ TEST_F(TextOutlinesTest, MarkupResolvesToTheIntendedCharacters) {
         const char* label;
         const char* drawn;
     } cases[] = {
-        {"$E_ \\mathrm{vs.}\\ E°' (\\mathrm{Fc}^{+}/\\mathrm{Fc})\\ /\\ \\mathrm{V}$",
-         "Evs.E°′(Fc+/Fc)/V"},
+        {"$E_ \\mathrm{vs.}\\ E°' (\\mathrm{Fc}^{+}/\\mathrm{Fc})\\ /\\ \\mathrm{V}$", "Evs.E°′(Fc+/Fc)/V"},
         {"$\\epsilon\\mathrm{/dm}^3\\ \\mathrm{mol}^{-1}$", "ε/dm3mol−1"},
         {"$I\\mathrm{/\\mu}\\mathrm{A}$", "I/μA"},
         {"$\\Delta\\epsilon$", "Δε"},
@@ -193,8 +194,8 @@ TEST_F(TextOutlinesTest, UnicodeMinusSwitchAppliesToPlainText) {
 }
 
 TEST_F(TextOutlinesTest, MalformedMathIsDrawnAsTyped) {
-    for (const char* bad : {"$x^{2$", "$\\foo{x}$", "$x^$", "$a}$", "$x^2^3$", "$x_1_2$",
-                            "$\\frac{a}$", "$\\mathrm{V$ and $y$"}) {
+    for (const char* bad :
+         {"$x^{2$", "$\\foo{x}$", "$x^$", "$a}$", "$x^2^3$", "$x_1_2$", "$\\frac{a}$", "$\\mathrm{V$ and $y$"}) {
         const QString text = QString::fromUtf8(bad);
         const TextOutlines t = lay(text);
         EXPECT_TRUE(t.literal) << bad;

@@ -21,8 +21,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int64_t kBig = std::numeric_limits<std::int64_t>::max();
 
 const Point kPoints[] = {
-    {0.0, 0.0, 0, 1},     {1.5, -2.0, 3, 10},   {-0.0, 1e-320, 1, 2},
-    {1e308, -1e308, kBig, kBig}, {kNaN, kInf, 7, 8}, {-kInf, 3.0, 0, 0},
+    {0.0, 0.0, 0, 1},   {1.5, -2.0, 3, 10}, {-0.0, 1e-320, 1, 2}, {1e308, -1e308, kBig, kBig},
+    {kNaN, kInf, 7, 8}, {-kInf, 3.0, 0, 0},
 };
 
 }  // namespace

@@ -20,7 +20,9 @@ constexpr const char* kEncodings[] = {"utf-8-sig", "utf-8", "cp932", "euc_jp", "
 constexpr const char* kSeparators[] = {"auto", "comma(,)", "tab(\t)", "space", ";"};
 const std::optional<int> kHeaderRows[] = {std::nullopt, 0, 1, 3, -2};
 
-constexpr std::size_t count(const auto& table) { return std::size(table); }
+constexpr std::size_t count(const auto& table) {
+    return std::size(table);
+}
 
 }  // namespace
 

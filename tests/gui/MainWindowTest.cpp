@@ -3,14 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QLayout>
-#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
@@ -59,7 +59,8 @@ TEST_F(MainWindowTest, FrameTabsAndStatusLine) {
     EXPECT_EQ(window.minimumSize(), QSize(1050, 595));
     QStringList tabs;
     for (int i = 0; i < window.notebook()->count(); ++i) tabs << window.notebook()->tabText(i);
-    EXPECT_EQ(tabs, QStringList({"ファイル", "ラベル・軸", "範囲・目盛", "スタイル", "検出", "解析", "メモ", "付録", "シム"}));
+    EXPECT_EQ(tabs, QStringList(
+                        {"ファイル", "ラベル・軸", "範囲・目盛", "スタイル", "検出", "解析", "メモ", "付録", "シム"}));
     EXPECT_EQ(window.status_label()->text(), "準備完了");
     state.status_var.set("描画完了");
     EXPECT_EQ(window.status_label()->text(), "描画完了");
@@ -107,7 +108,8 @@ TEST_F(MainWindowTest, MathTextHelpIsAnInformationDialog) {
 
 TEST_F(MainWindowTest, PanelButtonsWithoutFileShowInformation) {
     click("再読込");
-    EXPECT_EQ(ui.last_message(), (testing::FakeUiServices::Message{"info", "情報", "再読込するファイルを選択してください。"}));
+    EXPECT_EQ(ui.last_message(),
+              (testing::FakeUiServices::Message{"info", "情報", "再読込するファイルを選択してください。"}));
 }
 
 TEST(ScrollPage, WheelOverASpinBoxScrollsThePage) {

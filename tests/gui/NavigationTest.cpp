@@ -82,7 +82,8 @@ TEST_F(Navigation, KeysAndCoordinates) {
     QWidget* c = window.canvas();
     QTest::mouseMove(c, at(2.5, 7.5));
     // "x=2.49071  y=7.48795": the pointer sits on whole pixels, so within a pixel of the point.
-    const QStringList parts = window.toolbar()->coordinates_text().split(QRegularExpression("[ =]+"), Qt::SkipEmptyParts);
+    const QStringList parts =
+        window.toolbar()->coordinates_text().split(QRegularExpression("[ =]+"), Qt::SkipEmptyParts);
     ASSERT_EQ(parts.size(), 4) << window.toolbar()->coordinates_text().toStdString();
     EXPECT_NEAR(parts[1].toDouble(), 2.5, 0.05);
     EXPECT_NEAR(parts[3].toDouble(), 7.5, 0.05);

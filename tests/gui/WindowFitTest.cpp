@@ -65,8 +65,8 @@ void check_siblings(const QWidget* parent, std::vector<std::string>& problems) {
                                rect_text(parent->rect()));
         for (std::size_t b = a + 1; b < placed.size(); ++b)
             if (ra.intersects(placed[b]->geometry()))
-                problems.push_back(describe(placed[a]) + " " + rect_text(ra) + " overlaps " + describe(placed[b]) + " " +
-                                   rect_text(placed[b]->geometry()));
+                problems.push_back(describe(placed[a]) + " " + rect_text(ra) + " overlaps " + describe(placed[b]) +
+                                   " " + rect_text(placed[b]->geometry()));
     }
 }
 
@@ -164,8 +164,8 @@ TEST_F(WindowFit, EveryTabFitsAtTheSmallestWindow) {
             const auto problems = layout_problems(window.centralWidget());
             std::string lines;
             for (const auto& p : problems) lines += "\n  " + p;
-            EXPECT_TRUE(problems.empty()) << "tab " << window.notebook()->tabText(i).toStdString() << ", right pane "
-                                          << right << " px:" << lines;
+            EXPECT_TRUE(problems.empty())
+                << "tab " << window.notebook()->tabText(i).toStdString() << ", right pane " << right << " px:" << lines;
         }
     }
 }
@@ -236,7 +236,8 @@ TEST_F(WindowFit, ChosenFileRowIsScrolledIntoView) {
     while (edge < list->count() && row_in_view(list, edge)) ++edge;
     ASSERT_LT(edge, list->count());  // the first row not wholly in view
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(edge)).topLeft() + QPoint(4, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(edge)).topLeft() + QPoint(4, 1));
     settle();
     ASSERT_EQ(state.files.file_choice_var.get(), edge);
     EXPECT_TRUE(row_in_view(list, edge));

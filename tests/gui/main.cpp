@@ -1,7 +1,7 @@
 // Widget tests need a QApplication; they run offscreen, with the program's theme and the
 // toolkit's Japanese texts, as the program starts.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include "gui/app/Theme.h"
 #include "gui/app/Translations.h"

@@ -105,7 +105,17 @@ TEST_F(Updater, LimitsMarginsManualValuesAndInversion) {
         {"inverted", false, true, "", "", true, true, true, {10.5, -0.5}, {4.1, 1.9}, {205, 95}, nullptr},
         {"manual", false, false, " 2 ", "8", false, false, false, {2, 8}, {1.9, 4.1}, {95, 205}, nullptr},
         {"manual inverted", true, false, "2", "8", true, false, false, {8, 2}, {2, 4}, {100, 200}, nullptr},
-        {"manual unreadable", false, false, "abc", "8", false, false, false, {-0.5, 10.5}, {1.9, 4.1}, {95, 205},
+        {"manual unreadable",
+         false,
+         false,
+         "abc",
+         "8",
+         false,
+         false,
+         false,
+         {-0.5, 10.5},
+         {1.9, 4.1},
+         {95, 205},
          "X軸の手動設定が不正のため、自動に切替。"},
     };
     draw(true);
@@ -183,7 +193,8 @@ TEST_F(Updater, TickLocatorsMinorLengthAndGrid) {
             if (c.minor_kind == Kind::Multiple) {
                 EXPECT_EQ(locator_as<figure::MultipleLocator>(axis->minor_locator())->base(), c.minor_base) << what;
             }
-            axis->for_each_side([&](figure::TickSideParams& s) { EXPECT_EQ(s.minor.length_pt, c.minor_length) << what; });
+            axis->for_each_side(
+                [&](figure::TickSideParams& s) { EXPECT_EQ(s.minor.length_pt, c.minor_length) << what; });
         }
         for (Axis* axis : {&view.ax->xaxis(), &view.ax->yaxis()}) {
             EXPECT_TRUE(axis->major_grid.visible) << what;
@@ -222,7 +233,7 @@ TEST_F(Updater, TickSidesWithAndWithoutTheRightAxis) {
     const Case cases[] = {
         {false, true, false, true, false, true, false, true, false, false, false},
         {false, false, true, false, true, false, true, false, true, false, false},  // right mirrors the left
-        {true, true, true, true, true, true, true, true, false, false, true},        // never on the main Y then
+        {true, true, true, true, true, true, true, true, false, false, true},       // never on the main Y then
         {true, true, false, true, false, true, false, true, false, false, false},
     };
     for (const Case& c : cases) {

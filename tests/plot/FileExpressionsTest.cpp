@@ -36,10 +36,10 @@ TEST_F(FileExpressions, ExpressionsAndFactorsReachTheGraph) {
     const Case cases[] = {
         {"x-0.1", "", "1.0", "1.0", {0.9, 1.9, 2.9, 3.9}, {2, 0, 8, 4}},
         {"", "y*1000", "", "0.001", {1, 2, 3, 4}, {2, 0, 8, 4}},
-        {"", "1/y", "1.0", "1.0", {1, 3, 4}, {0.5, 0.125, 0.25}},          // the zero vanishes
-        {"i", "", "1.0", "1.0", {0, 1, 2, 3}, {2, 0, 8, 4}},               // index among finite rows
-        {"x*2", "x", "1.0", "1.0", {2, 4, 6, 8}, {1, 2, 3, 4}},            // Y sees the raw x
-        {"", "", "abc", "0", {1, 2, 3, 4}, {0, 0, 0, 0}},                  // unreadable factor is 1.0
+        {"", "1/y", "1.0", "1.0", {1, 3, 4}, {0.5, 0.125, 0.25}},  // the zero vanishes
+        {"i", "", "1.0", "1.0", {0, 1, 2, 3}, {2, 0, 8, 4}},       // index among finite rows
+        {"x*2", "x", "1.0", "1.0", {2, 4, 6, 8}, {1, 2, 3, 4}},    // Y sees the raw x
+        {"", "", "abc", "0", {1, 2, 3, 4}, {0, 0, 0, 0}},          // unreadable factor is 1.0
     };
     load("x,y\n1,2\n2,0\nskip,me\n3,8\n4,4\n");
     for (const auto& c : cases) {
@@ -71,7 +71,8 @@ TEST_F(FileExpressions, ExpressionsAndFactorsReachTheGraph) {
 
 TEST_F(FileExpressions, ApplyWithoutAValidChoice) {
     files._apply_file_expr();
-    EXPECT_EQ(ui.last_message(), (quorvex::testing::FakeUiServices::Message{"info", "任意数式（ファイル）", "ファイルを選択してください。"}));
+    EXPECT_EQ(ui.last_message(), (quorvex::testing::FakeUiServices::Message{"info", "任意数式（ファイル）",
+                                                                            "ファイルを選択してください。"}));
     state.files.file_choice_var.set(3);
     files._apply_file_expr();
     EXPECT_EQ(ui.last_message().text, "選択が不正です。");

@@ -12,7 +12,8 @@ using Composer = testing::GraphFixture;
 
 TEST_F(Composer, NoFilesAsksForFilesAndLeavesTheGraph) {
     composer.plot();
-    EXPECT_EQ(ui.last_message(), (quorvex::testing::FakeUiServices::Message{"info", "情報", "先にファイルを追加してください。"}));
+    EXPECT_EQ(ui.last_message(),
+              (quorvex::testing::FakeUiServices::Message{"info", "情報", "先にファイルを追加してください。"}));
     // The start graph stays as the window opened with it.
     ASSERT_NE(view.ax, nullptr);
     EXPECT_EQ(view.ax->title.text, "くおるべくす 1.0.0 ");
@@ -33,8 +34,8 @@ TEST_F(Composer, SeriesLabelsColoursAndSkipLines) {
     for (const auto* line : artists_of<figure::Line>(view.ax)) EXPECT_EQ(line->props.color, QColor("#ff7f0e"));
     EXPECT_EQ(state.status_var.get(), "描画完了（いくつかスキップあり）");
     EXPECT_EQ(ui.last_message(),
-              (quorvex::testing::FakeUiServices::Message{"info", "スキップ情報",
-                                                "nox.csv: X列が未設定/不在。スキップ\nnoy.csv: Y列が未設定/不在。スキップ"}));
+              (quorvex::testing::FakeUiServices::Message{
+                  "info", "スキップ情報", "nox.csv: X列が未設定/不在。スキップ\nnoy.csv: Y列が未設定/不在。スキップ"}));
 }
 
 TEST_F(Composer, SeriesStylesRightAxisAndMarkers) {

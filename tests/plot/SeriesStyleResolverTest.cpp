@@ -36,20 +36,27 @@ TEST(SeriesStyleResolver, GlobalFileAndColumnStylesCombine) {
         {"palette entry 3", 13, none, {"#d62728", "#d62728", "-", 1.0, "o", 2.0, "f.csv : a", false, false}},
         {"palette wraps", 10, none, {"#1f77b4", "#1f77b4", "-", 1.0, "o", 2.0, "f.csv : a", false, false}},
         {"palette entry 9", 19, none, {"#17becf", "#17becf", "-", 1.0, "o", 2.0, "f.csv : a", false, false}},
-        {"file colour", 5, [](auto&, Dataset& d, auto&) { d.color = "#abcdef"; },
+        {"file colour",
+         5,
+         [](auto&, Dataset& d, auto&) { d.color = "#abcdef"; },
          {"#abcdef", "#abcdef", "-", 1.0, "o", 2.0, "f.csv : a", false, false}},
-        {"every override", 1,
+        {"every override",
+         1,
          [](auto&, Dataset& d, SeriesStyle& s) {
              d.color = "#abcdef";
              s = SeriesStyle{"#00ff00", "--", 2.5, "s", 7.0, "  電流 ", " Right "};
          },
          {"#00ff00", "#abcdef", "--", 2.5, "s", 7.0, "電流", true, false}},
-        {"unknown overrides inherit", 2,
+        {"unknown overrides inherit",
+         2,
          [](auto&, auto&, SeriesStyle& s) { s = SeriesStyle{"not a colour", "weird", -1.0, "q", 0.0, "   ", "left"}; },
          {"#2ca02c", "#2ca02c", "-", 1.0, "o", 2.0, "f.csv : a", false, false}},
-        {"empty colour inherits", 0, [](auto&, auto&, SeriesStyle& s) { s.color = ""; },
+        {"empty colour inherits",
+         0,
+         [](auto&, auto&, SeriesStyle& s) { s.color = ""; },
          {"#1f77b4", "#1f77b4", "-", 1.0, "o", 2.0, "f.csv : a", false, false}},
-        {"global texts", 0,
+        {"global texts",
+         0,
          [](PlotSettings& p, auto&, auto&) {
              p.series.linestyle_var.set("一点鎖線 (-.)");
              p.series.marker_var.set("  四角 (s)  ");
@@ -57,7 +64,8 @@ TEST(SeriesStyleResolver, GlobalFileAndColumnStylesCombine) {
              p.series.markersize_var.set(5.0);
          },
          {"#1f77b4", "#1f77b4", "-.", 3.0, "s", 5.0, "f.csv : a", false, false}},
-        {"unknown global texts", 0,
+        {"unknown global texts",
+         0,
          [](PlotSettings& p, auto&, auto&) {
              p.series.linestyle_var.set("波線");
              p.series.marker_var.set("ハート");
@@ -65,24 +73,31 @@ TEST(SeriesStyleResolver, GlobalFileAndColumnStylesCombine) {
              p.series.markersize_var.set(kNaN);
          },
          {"#1f77b4", "#1f77b4", "-", 1.0, "o", 2.0, "f.csv : a", false, false}},
-        {"global no marker", 0, [](PlotSettings& p, auto&, auto&) { p.series.marker_var.set("なし (None)"); },
+        {"global no marker",
+         0,
+         [](PlotSettings& p, auto&, auto&) { p.series.marker_var.set("なし (None)"); },
          {"#1f77b4", "#1f77b4", "-", 1.0, "None", 2.0, "f.csv : a", false, false}},
-        {"override to no marker", 0, [](auto&, auto&, SeriesStyle& s) { s.marker = "None"; },
+        {"override to no marker",
+         0,
+         [](auto&, auto&, SeriesStyle& s) { s.marker = "None"; },
          {"#1f77b4", "#1f77b4", "-", 1.0, "None", 2.0, "f.csv : a", false, false}},
-        {"markers off on lines", 0,
+        {"markers off on lines",
+         0,
          [](PlotSettings& p, auto&, SeriesStyle& s) {
              p.series.markers_enabled_var.set(false);
              s.marker = "s";
          },
          {"#1f77b4", "#1f77b4", "-", 1.0, "None", 2.0, "f.csv : a", false, false}},
-        {"markers off on scatter", 0,
+        {"markers off on scatter",
+         0,
          [](PlotSettings& p, auto&, SeriesStyle& s) {
              p.series.markers_enabled_var.set(false);
              p.series.plot_type_var.set("散布図");
              s.marker = "s";
          },
          {"#1f77b4", "#1f77b4", "-", 1.0, "s", 2.0, "f.csv : a", false, true}},
-        {"right axis refused", 0,
+        {"right axis refused",
+         0,
          [](PlotSettings& p, auto&, SeriesStyle& s) {
              p.axes.only_bottom_left_axes_var.set(true);
              s.axis = "right";

@@ -73,8 +73,8 @@ void BM_Extract(benchmark::State& state, const char* type) {
     report(state, std::filesystem::file_size(path), rows);
 }
 
-#define QUORVEX_G16_BENCH(label, type)                                                        \
-    BENCHMARK_CAPTURE(BM_Parse, label, type)->Unit(benchmark::kMillisecond)->UseRealTime();   \
+#define QUORVEX_G16_BENCH(label, type)                                                      \
+    BENCHMARK_CAPTURE(BM_Parse, label, type)->Unit(benchmark::kMillisecond)->UseRealTime(); \
     BENCHMARK_CAPTURE(BM_Extract, label, type)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 QUORVEX_G16_BENCH(MOLevels, "MO Levels");

@@ -22,8 +22,8 @@ const std::string& big_file() {
             std::uniform_real_distribution<double> u(-1.0, 1.0);
             char line[128];
             for (int i = 0; i < 1'000'000; ++i) {
-                const int n = std::snprintf(line, sizeof line, "%.6f,%.6f,%.5e,%.4f\n", i * 1e-3, u(rng),
-                                            u(rng) * 1e-5, u(rng));
+                const int n =
+                    std::snprintf(line, sizeof line, "%.6f,%.6f,%.5e,%.4f\n", i * 1e-3, u(rng), u(rng) * 1e-5, u(rng));
                 out.write(line, n);
             }
         }

@@ -25,8 +25,8 @@ void BM_TwoMillionBasic(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["ns_per_eval"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kSamples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_eval"] = benchmark::Counter(static_cast<double>(state.iterations() * kSamples),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TwoMillionBasic)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -30,16 +30,24 @@ void run_cv_bench(benchmark::State& state, int code, const char* dE, const char*
     state.counters["element_updates/s"] = benchmark::Counter(updates, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Code10InitialSettings(benchmark::State& state) { run_cv_bench(state, 10, "0.001", "2"); }
+void BM_Code10InitialSettings(benchmark::State& state) {
+    run_cv_bench(state, 10, "0.001", "2");
+}
 BENCHMARK(BM_Code10InitialSettings)->Unit(benchmark::kMillisecond);
 
-void BM_Code41FineStep(benchmark::State& state) { run_cv_bench(state, 41, "0.0001", "2"); }
+void BM_Code41FineStep(benchmark::State& state) {
+    run_cv_bench(state, 41, "0.0001", "2");
+}
 BENCHMARK(BM_Code41FineStep)->Unit(benchmark::kMillisecond);
 
-void BM_Code10FineStep(benchmark::State& state) { run_cv_bench(state, 10, "0.0001", "2"); }
+void BM_Code10FineStep(benchmark::State& state) {
+    run_cv_bench(state, 10, "0.0001", "2");
+}
 BENCHMARK(BM_Code10FineStep)->Unit(benchmark::kMillisecond);
 
-void BM_Code50InitialSettings(benchmark::State& state) { run_cv_bench(state, 50, "0.001", "2"); }
+void BM_Code50InitialSettings(benchmark::State& state) {
+    run_cv_bench(state, 50, "0.001", "2");
+}
 BENCHMARK(BM_Code50InitialSettings)->Unit(benchmark::kMillisecond);
 
 void BM_ChronoamperometryInitial(benchmark::State& state) {
@@ -62,9 +70,9 @@ void BM_Code10TwoHundredThousandPoints(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(plan.program.plist_all.size());
     state.counters["kmax"] = plan.kmax;
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["element_updates/s"] = benchmark::Counter(
-        static_cast<double>(plan.program.plist_all.size()) * plan.kmax * plan.species,
-        benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["element_updates/s"] =
+        benchmark::Counter(static_cast<double>(plan.program.plist_all.size()) * plan.kmax * plan.species,
+                           benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Code10TwoHundredThousandPoints)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -55,7 +55,8 @@ int run_plot(const std::vector<std::string>& words) {
 const CommandRegistration registration{{
     "plot",
     "plot FILE... -o OUT.(png|svg|pdf) [--header-rows N|auto]",
-    "Add the files with the default read settings (or this header-row count), draw them with the default settings and save the figure.",
+    "Add the files with the default read settings (or this header-row count), draw them with the default settings and "
+    "save the figure.",
     run_plot,
 }};
 

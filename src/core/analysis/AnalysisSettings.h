@@ -21,7 +21,7 @@ struct SelectionSettings {
     Var<std::string> an_cross_yA_var{""};
     Var<std::string> an_cross_xB_var{""};
     Var<std::string> an_cross_yB_var{""};
-    Var<int> an_header_rows_var{0};  // used when this tab reads or re-reads a file
+    Var<int> an_header_rows_var{0};            // used when this tab reads or re-reads a file
     Var<std::string> an_out_delim_var{"csv"};  // "csv" or "tsv"
     Var<std::string> an_out_enc_var{"utf-8"};  // "utf-8", "utf-8-sig" or "cp932"
     Var<bool> an_out_include_header_var{false};
@@ -77,12 +77,9 @@ struct LinearSettings {
 };
 
 inline constexpr SettingField<LinearSettings> kLinearSettingsTable[] = {
-    {"an_axb_ax", &LinearSettings::an_axb_ax_var},
-    {"an_axb_bx", &LinearSettings::an_axb_bx_var},
-    {"an_axb_a", &LinearSettings::an_axb_a_var},
-    {"an_axb_b", &LinearSettings::an_axb_b_var},
-    {"an_outx_name", &LinearSettings::an_outx_name_var},
-    {"an_outy_name", &LinearSettings::an_outy_name_var},
+    {"an_axb_ax", &LinearSettings::an_axb_ax_var},       {"an_axb_bx", &LinearSettings::an_axb_bx_var},
+    {"an_axb_a", &LinearSettings::an_axb_a_var},         {"an_axb_b", &LinearSettings::an_axb_b_var},
+    {"an_outx_name", &LinearSettings::an_outx_name_var}, {"an_outy_name", &LinearSettings::an_outy_name_var},
 };
 
 // y' = a*yA (+/-) b*yB over two records (their choice lives in SelectionSettings).
@@ -131,12 +128,9 @@ struct ClipSettings {
 };
 
 inline constexpr SettingField<ClipSettings> kClipSettingsTable[] = {
-    {"an_clip_mode", &ClipSettings::an_clip_mode_var},
-    {"an_clip_xmin", &ClipSettings::an_clip_xmin_var},
-    {"an_clip_xmax", &ClipSettings::an_clip_xmax_var},
-    {"an_clip_i_start", &ClipSettings::an_clip_i_start_var},
-    {"an_clip_i_end", &ClipSettings::an_clip_i_end_var},
-    {"an_clip_outx", &ClipSettings::an_clip_outx_var},
+    {"an_clip_mode", &ClipSettings::an_clip_mode_var},   {"an_clip_xmin", &ClipSettings::an_clip_xmin_var},
+    {"an_clip_xmax", &ClipSettings::an_clip_xmax_var},   {"an_clip_i_start", &ClipSettings::an_clip_i_start_var},
+    {"an_clip_i_end", &ClipSettings::an_clip_i_end_var}, {"an_clip_outx", &ClipSettings::an_clip_outx_var},
     {"an_clip_outy", &ClipSettings::an_clip_outy_var},
 };
 

@@ -21,7 +21,9 @@ T HeadlessUiServices::pop(std::deque<T>& queue, const char* what, T cancelled) {
     return v;
 }
 
-void HeadlessUiServices::show_info(const std::string& title, const std::string& text) { record("info", title, text); }
+void HeadlessUiServices::show_info(const std::string& title, const std::string& text) {
+    record("info", title, text);
+}
 
 void HeadlessUiServices::show_warning(const std::string& title, const std::string& text) {
     record("warning", title, text);

@@ -21,7 +21,9 @@ static_assert([] {
 
 }  // namespace
 
-std::span<const Element> elements() { return kElements; }
+std::span<const Element> elements() {
+    return kElements;
+}
 
 const Element* element_by_symbol(std::string_view symbol) {
     for (const Element& e : kElements)

@@ -10,10 +10,10 @@ namespace quorvex::appendix {
 struct Element {
     int number;
     std::string_view symbol;
-    std::string_view name;     // English name
-    double mass;               // standard atomic weight, g/mol
-    double density;            // g/cm3, NaN when not known
-    double covalent_radius;    // Angstrom, NaN when not known
+    std::string_view name;   // English name
+    double mass;             // standard atomic weight, g/mol
+    double density;          // g/cm3, NaN when not known
+    double covalent_radius;  // Angstrom, NaN when not known
 };
 
 // Every element in order of atomic number (index = number - 1).

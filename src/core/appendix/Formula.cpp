@@ -8,13 +8,27 @@
 namespace quorvex::appendix {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_open(char c) { return c == '(' || c == '[' || c == '{'; }
-bool is_close(char c) { return c == ')' || c == ']' || c == '}'; }
-char closing_of(char open) { return open == '(' ? ')' : open == '[' ? ']' : '}'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool is_open(char c) {
+    return c == '(' || c == '[' || c == '{';
+}
+bool is_close(char c) {
+    return c == ')' || c == ']' || c == '}';
+}
+char closing_of(char open) {
+    return open == '(' ? ')' : open == '[' ? ']' : '}';
+}
 
 // Dots people write between the parts of a hydrate; blanks serve as well.
 constexpr std::string_view kHydrateDots[] = {"\u00B7", "\u2022", "\u2219", "\u22C5", "\u30FB", ".", "*"};
@@ -202,7 +216,8 @@ std::vector<std::pair<const Element*, double>> Formula::mass_fractions() const {
     const double total = molar_mass();
     std::vector<std::pair<const Element*, double>> out;
     out.reserve(atoms_.size());
-    for (const AtomCount& a : atoms_) out.emplace_back(a.element, static_cast<double>(a.count) * a.element->mass / total);
+    for (const AtomCount& a : atoms_)
+        out.emplace_back(a.element, static_cast<double>(a.count) * a.element->mass / total);
     return out;
 }
 

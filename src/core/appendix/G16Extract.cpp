@@ -46,7 +46,9 @@ bool decodes_as_itself(const std::string& bytes, std::string_view encoding) {
     return (high & 0x8080808080808080ULL) == 0;
 }
 
-std::string or_default(const std::string& value, const char* fallback) { return value.empty() ? fallback : value; }
+std::string or_default(const std::string& value, const char* fallback) {
+    return value.empty() ? fallback : value;
+}
 
 }  // namespace
 
@@ -83,7 +85,9 @@ G16Table g16_extract(const G16Request& request) {
     return all;
 }
 
-G16Table _ap_g16_extract_all(const AppendixSettings& s) { return g16_extract(g16_request(s)); }
+G16Table _ap_g16_extract_all(const AppendixSettings& s) {
+    return g16_extract(g16_request(s));
+}
 
 G16Counts _g16_parse_counts_for_file(const AppendixSettings& s, std::string_view fname) {
     for (const std::string& path : s.ap_g16_files.get()) {

@@ -155,10 +155,9 @@ std::vector<double> completed_optimisation(std::string_view text) {
     const std::string_view scope = text.substr(0, last_normal == npos ? text.size() : last_normal);
     const std::size_t end_mark = last_match(scope, {{"optimization completed"}, {"stationary point found"}});
     if (end_mark == npos) return {};
-    std::size_t start_mark = last_match(scope.substr(0, end_mark), {{"optimization started"},
-                                                                    {"initial parameters"},
-                                                                    {"optimization", "cycle"},
-                                                                    {"step", "number", "1"}});
+    std::size_t start_mark = last_match(
+        scope.substr(0, end_mark),
+        {{"optimization started"}, {"initial parameters"}, {"optimization", "cycle"}, {"step", "number", "1"}});
     if (start_mark == npos) start_mark = fallback_start(text, end_mark);
     std::vector<double> energies;
     for (const LineEnergy& e : scf_lines(text.substr(start_mark, end_mark - start_mark))) energies.push_back(e.energy);

@@ -23,7 +23,9 @@ std::string cell_text(const G16Cell& cell) {
     return std::get<std::string>(cell);
 }
 
-std::vector<double> _g16_extract_floats(std::string_view s) { return extract_floats(s); }
+std::vector<double> _g16_extract_floats(std::string_view s) {
+    return extract_floats(s);
+}
 
 namespace {
 
@@ -34,7 +36,9 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-bool contains(std::string_view s, std::string_view needle) { return s.find(needle) != npos; }
+bool contains(std::string_view s, std::string_view needle) {
+    return s.find(needle) != npos;
+}
 
 // ---- MO Levels -----------------------------------------------------------------------
 
@@ -100,11 +104,12 @@ G16Table _g16_parse_mo_levels(std::string_view text, std::string_view fname, std
         std::vector<std::pair<bool, double>> entries;
         for (int kind = 0; kind < 2; ++kind)
             for (double ha : runs.last(spin, kind)) entries.emplace_back(kind == 0, ha);
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
         long long index = 1;
         for (const auto& [occupied, ha] : entries)
-            t.rows.push_back({std::string(fname), index++, std::string(kSpinNames[spin]), std::string(occupied ? "1" : "0"),
-                              format_value(ha), format_value(ha * _HARTREE_TO_EV)});
+            t.rows.push_back({std::string(fname), index++, std::string(kSpinNames[spin]),
+                              std::string(occupied ? "1" : "0"), format_value(ha), format_value(ha * _HARTREE_TO_EV)});
     }
     if (t.rows.empty()) throw Error("MO レベルが見つかりませんでした。");
     return t;
@@ -132,7 +137,8 @@ std::optional<double> oscillator_strength(std::string_view line) {
         std::size_t k = skip_space(line, i + 1);
         if (k >= line.size() || line[k] != '=') continue;
         k = skip_space(line, k + 1);
-        if (const std::size_t end = match_number(line, k, false); end != npos) return to_double(line.substr(k, end - k));
+        if (const std::size_t end = match_number(line, k, false); end != npos)
+            return to_double(line.substr(k, end - k));
     }
     return std::nullopt;
 }
@@ -151,8 +157,8 @@ std::optional<long long> state_number(std::string_view line, std::string* label 
             if (c >= line.size() || line[c] != ':') continue;
             c = skip_space(line, c + 1);
             std::size_t e = c;
-            while (e < line.size() && (std::isalnum(static_cast<unsigned char>(line[e])) || line[e] == '-' ||
-                                        line[e] == '+'))
+            while (e < line.size() &&
+                   (std::isalnum(static_cast<unsigned char>(line[e])) || line[e] == '-' || line[e] == '+'))
                 ++e;
             if (e == c) continue;
             *label = std::string(line.substr(c, e - c));
@@ -168,7 +174,8 @@ std::optional<std::string_view> orbital_pair(std::string_view line) {
         if (!is_digit(line[i]) || (i > 0 && is_digit(line[i - 1]))) continue;
         std::size_t k = skip_space(line, match_digits(line, i));
         if ((k = match_literal(line, k, "->")) == npos) continue;
-        if (const std::size_t end = match_digits(line, skip_space(line, k)); end != npos) return line.substr(i, end - i);
+        if (const std::size_t end = match_digits(line, skip_space(line, k)); end != npos)
+            return line.substr(i, end - i);
     }
     return std::nullopt;
 }
@@ -179,7 +186,9 @@ struct PendingState {
     std::vector<std::string> contributions;
 };
 
-std::string optional_value(const std::optional<double>& v) { return v ? format_value(*v) : std::string(); }
+std::string optional_value(const std::optional<double>& v) {
+    return v ? format_value(*v) : std::string();
+}
 
 }  // namespace
 
@@ -201,8 +210,11 @@ G16Table _g16_parse_td(std::string_view text, std::string_view fname) {
         const std::string_view line = strip(text.substr(start, end - start));
         if (line.starts_with("Excited State")) {
             emit();
-            pending = PendingState{state_number(line), number_before_unit(line, "eV"), number_before_unit(line, "nm"),
-                                   oscillator_strength(line), {}};
+            pending = PendingState{state_number(line),
+                                   number_before_unit(line, "eV"),
+                                   number_before_unit(line, "nm"),
+                                   oscillator_strength(line),
+                                   {}};
             continue;
         }
         const std::size_t arrow = line.find("->");

@@ -34,7 +34,7 @@ struct G16Counts {
 };
 
 // The extraction types in the order the Appendix tab offers them.
-inline constexpr std::string_view kG16Types[] = {"MO Levels", "TD-DFT", "Frequencies", "Geometry",
+inline constexpr std::string_view kG16Types[] = {"MO Levels", "TD-DFT",     "Frequencies", "Geometry",
                                                  "NMR",       "Population", "Opt Energy"};
 
 // Each parser throws Error with its own message when it finds nothing ("Population" never).

@@ -83,22 +83,21 @@ G16Table _g16_parse_population(std::string_view text, std::string_view fname) {
         const std::string_view s = strip(text.substr(start, end - start));
         cursor.seek(end + 1);
         if (s.starts_with("Mulliken charges") || s.starts_with("Mulliken atomic charges")) {
-            AtomTable t = read_table(cursor, {"Sum of Mulliken", "Mulliken spin", "Natural", "Condensed", "Total",
-                                              "Frequencies", "Atom AN"},
-                                     natoms);
+            AtomTable t = read_table(
+                cursor, {"Sum of Mulliken", "Mulliken spin", "Natural", "Condensed", "Total", "Frequencies", "Atom AN"},
+                natoms);
             if (!t.empty()) mulliken = std::move(t);
         } else if (s.starts_with("Mulliken spin densities")) {
-            for (auto& [index, v] : read_table(cursor, {"Sum of Mulliken", "Natural", "Condensed", "Total",
-                                                        "Frequencies", "Atom AN"},
-                                               natoms))
+            for (auto& [index, v] : read_table(
+                     cursor, {"Sum of Mulliken", "Natural", "Condensed", "Total", "Frequencies", "Atom AN"}, natoms))
                 spins[index] = std::move(v);
         } else if (s.starts_with("Natural Population Analysis") ||
                    s.starts_with("Summary of Natural Population Analysis") || s.starts_with("Natural Charges")) {
             // A caption line "Natural charge ..." may sit between the heading and the rows.
             const std::size_t after_heading = cursor.pos();
             if (!(cursor.next(raw) && raw.find("Natural charge") != npos)) cursor.seek(after_heading);
-            AtomTable t = read_table(cursor, {"Total", "Frequencies", "Mulliken", "Atom AN", "Condensed", "NBO", "Wiberg"},
-                                     natoms);
+            AtomTable t = read_table(
+                cursor, {"Total", "Frequencies", "Mulliken", "Atom AN", "Condensed", "NBO", "Wiberg"}, natoms);
             if (!t.empty()) natural = std::move(t);
         } else {
             continue;
@@ -113,7 +112,8 @@ G16Table _g16_parse_population(std::string_view text, std::string_view fname) {
                           spin == spins.end() ? std::string() : format_value(spin->second.value)});
     }
     for (const auto& [index, v] : natural)
-        t.rows.push_back({std::string(fname), std::string("NPA"), index, v.element, format_value(v.value), std::string()});
+        t.rows.push_back(
+            {std::string(fname), std::string("NPA"), index, v.element, format_value(v.value), std::string()});
     return t;
 }
 

@@ -11,8 +11,12 @@
 
 namespace quorvex::appendix::g16 {
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || (c >= '\x1c' && c <= '\x1f'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r') || (c >= '\x1c' && c <= '\x1f');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t skip_space(std::string_view s, std::size_t i) {
     while (i < s.size() && is_space(s[i])) ++i;
@@ -92,7 +96,9 @@ std::string_view strip(std::string_view s) {
     return s;
 }
 
-std::string format_value(double v) { return format_general(v, 12); }
+std::string format_value(double v) {
+    return format_general(v, 12);
+}
 
 namespace {
 

@@ -66,9 +66,9 @@ private:
 
     std::string_view text_, needle_;
     bool ignore_case_;
-    std::size_t k_ = 0;        // index of the needle byte looked for with memrchr
-    char a_ = 0, b_ = 0;       // that byte, and its capital when the case is ignored
-    std::size_t low_ = 0;      // anchor positions lie in [low_, limit_)
+    std::size_t k_ = 0;    // index of the needle byte looked for with memrchr
+    char a_ = 0, b_ = 0;   // that byte, and its capital when the case is ignored
+    std::size_t low_ = 0;  // anchor positions lie in [low_, limit_)
     std::size_t limit_ = 0;
     std::size_t last_a_ = 0, last_b_ = 0;  // last anchor of each letter case below limit_, or npos
 };

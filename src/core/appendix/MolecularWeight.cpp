@@ -21,7 +21,9 @@ std::string join_lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::string value_or_dash(double v) { return std::isfinite(v) ? format_general(v, 6) : "-"; }
+std::string value_or_dash(double v) {
+    return std::isfinite(v) ? format_general(v, 6) : "-";
+}
 
 std::string element_block(const Element& e) {
     return join_lines({

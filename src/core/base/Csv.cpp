@@ -81,8 +81,7 @@ bool CsvReader::next(CsvRecord& record) {
 }
 
 std::string csv_quote(std::string_view cell, char delimiter) {
-    if (cell.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos)
-        return std::string(cell);
+    if (cell.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos) return std::string(cell);
     std::string out = "\"";
     for (char c : cell) {
         if (c == '"') out += '"';

@@ -1,10 +1,10 @@
 #include "core/base/FloatParse.h"
 
+#include <locale.h>
 #include <charconv>
 #include <clocale>
-#include <cstdlib>
-#include <locale.h>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -23,7 +23,9 @@ bool equals_ignore_case(std::string_view a, std::string_view lower) {
     return true;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Consumes digits with single underscores between them, appending the digits to out.
 // Returns the number of digits taken, or -1 for a misplaced underscore.

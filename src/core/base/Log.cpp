@@ -14,11 +14,16 @@ namespace quorvex::log {
 
 std::string_view level_name(Level level) {
     switch (level) {
-        case Level::Debug: return "DEBUG";
-        case Level::Info: return "INFO";
-        case Level::Warning: return "WARNING";
-        case Level::Error: return "ERROR";
-        case Level::Critical: return "CRITICAL";
+        case Level::Debug:
+            return "DEBUG";
+        case Level::Info:
+            return "INFO";
+        case Level::Warning:
+            return "WARNING";
+        case Level::Error:
+            return "ERROR";
+        case Level::Critical:
+            return "CRITICAL";
     }
     return "INFO";
 }
@@ -117,9 +122,7 @@ void configure(const std::filesystem::path& folder) {
     if (log.has_sinks()) return;
     auto file = std::make_shared<RotatingFile>(folder / "quorvex.log", 1'000'000, 5);
     log.add_sink(Level::Debug, [file](const Record& r) { file->write(file_line(r.level, r.message)); });
-    log.add_sink(Level::Info, [](const Record& r) {
-        std::cerr << level_name(r.level) << ": " << r.message << '\n';
-    });
+    log.add_sink(Level::Info, [](const Record& r) { std::cerr << level_name(r.level) << ": " << r.message << '\n'; });
 }
 
 void exception(std::string_view message, const std::exception& e) {

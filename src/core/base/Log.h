@@ -68,10 +68,18 @@ void configure(const std::filesystem::path& folder = default_folder());
 // "2026-12-16 09:21:05,123 [INFO] quorvex - message"
 std::string file_line(Level level, std::string_view message);
 
-inline void debug(std::string_view m) { logger().write(Level::Debug, m); }
-inline void info(std::string_view m) { logger().write(Level::Info, m); }
-inline void warning(std::string_view m) { logger().write(Level::Warning, m); }
-inline void error(std::string_view m) { logger().write(Level::Error, m); }
+inline void debug(std::string_view m) {
+    logger().write(Level::Debug, m);
+}
+inline void info(std::string_view m) {
+    logger().write(Level::Info, m);
+}
+inline void warning(std::string_view m) {
+    logger().write(Level::Warning, m);
+}
+inline void error(std::string_view m) {
+    logger().write(Level::Error, m);
+}
 // Logs at ERROR with the exception's type and text after the message.
 void exception(std::string_view message, const std::exception& e);
 

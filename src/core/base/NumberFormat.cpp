@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <string>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace quorvex {

@@ -64,20 +64,28 @@ void write(T* plain, T value) {
 
 std::string_view setting_type_name(SettingType type) {
     switch (type) {
-        case SettingType::Text: return "text";
-        case SettingType::Flag: return "flag";
-        case SettingType::Integer: return "integer";
-        case SettingType::Number: return "number";
+        case SettingType::Text:
+            return "text";
+        case SettingType::Flag:
+            return "flag";
+        case SettingType::Integer:
+            return "integer";
+        case SettingType::Number:
+            return "number";
     }
     return "?";
 }
 
 SettingValue setting_from_text(SettingType type, std::string_view name, std::string_view text) {
     switch (type) {
-        case SettingType::Text: return std::string(text);
-        case SettingType::Flag: return flag_from_text(name, text);
-        case SettingType::Integer: return integer_from_text(name, text);
-        case SettingType::Number: return number_from_text(name, text);
+        case SettingType::Text:
+            return std::string(text);
+        case SettingType::Flag:
+            return flag_from_text(name, text);
+        case SettingType::Integer:
+            return integer_from_text(name, text);
+        case SettingType::Number:
+            return number_from_text(name, text);
     }
     return std::string(text);
 }

@@ -45,8 +45,8 @@ SettingValue setting_from_text(SettingType type, std::string_view name, std::str
 std::string setting_to_text(const SettingValue& value);
 
 // Where one setting lives: an observable value or a plain member of a record.
-using SettingSlot = std::variant<Var<std::string>*, Var<bool>*, Var<int>*, Var<double>*, std::string*, bool*,
-                                 int*, double*>;
+using SettingSlot =
+    std::variant<Var<std::string>*, Var<bool>*, Var<int>*, Var<double>*, std::string*, bool*, int*, double*>;
 
 // One setting of one live struct. Cheap to copy; valid while the struct lives.
 class SettingRef {
@@ -86,8 +86,8 @@ public:
                                 std::string S::*, bool S::*, int S::*, double S::*>;
 
     template <class M>
-        requires std::is_constructible_v<Member, M S::*>
-    constexpr SettingField(std::string_view name, M S::* member) : name_(name), member_(member) {}
+    requires std::is_constructible_v<Member, M S::*>
+    constexpr SettingField(std::string_view name, M S::*member) : name_(name), member_(member) {}
 
     constexpr std::string_view name() const { return name_; }
     constexpr SettingType type() const { return static_cast<SettingType>(member_.index() % 4); }

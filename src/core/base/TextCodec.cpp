@@ -45,8 +45,8 @@ Codec codec_for(std::string_view name) {
     const std::string n = loose_name(name);
     if (n == "utf-8" || n == "utf8" || n == "u8" || n == "utf") return {Kind::Utf8, {}};
     if (n == "utf-8-sig" || n == "utf8-sig") return {Kind::Utf8Sig, {}};
-    if (n == "cp932" || n == "ms932" || n == "mskanji" || n == "ms-kanji" || n == "windows-31j" ||
-        n == "shift-jis" || n == "shiftjis" || n == "sjis" || n == "s-jis" || n == "csshiftjis")
+    if (n == "cp932" || n == "ms932" || n == "mskanji" || n == "ms-kanji" || n == "windows-31j" || n == "shift-jis" ||
+        n == "shiftjis" || n == "sjis" || n == "s-jis" || n == "csshiftjis")
         return {Kind::Iconv, "CP932"};
     if (n == "euc-jp" || n == "eucjp" || n == "ujis" || n == "u-jis") return {Kind::Iconv, "EUC-JP"};
     if (n == "latin-1" || n == "latin1" || n == "l1" || n == "iso-8859-1" || n == "iso8859-1")

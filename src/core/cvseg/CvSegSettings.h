@@ -19,7 +19,7 @@ struct CvSegSettings {
     Var<std::string> cvseg_legend_mode_var{"代表のみ"};  // "代表のみ", "各セグメント", "なし"
     Var<std::string> cvseg_rules_text_var{kDefaultRules};
     Var<bool> cvseg_hide_unspecified_var{false};
-    Var<std::string> cvseg_range_var{""};  // target range of the bulk colour button
+    Var<std::string> cvseg_range_var{""};                    // target range of the bulk colour button
     Var<std::string> cvseg_segcount_var{"セグメント数：-"};  // label text
 
     // The colour last chosen with the bulk colour button in this run; where its chooser starts.

@@ -33,7 +33,9 @@ void CellTable::append_cell(std::string_view cell) {
     width_ = std::max<std::size_t>(width_, row.cell_count);
 }
 
-void CellTable::append_number(double value) { append_cell(format_shortest(value)); }
+void CellTable::append_number(double value) {
+    append_cell(format_shortest(value));
+}
 
 void CellTable::set_cell_limit(std::size_t cells) {
     // 32-bit cell indices keep a row entry at 16 bytes; four billion cells is far beyond any
@@ -48,7 +50,9 @@ void CellTable::pop_row() {
     cell_end_.resize(row.first_cell);
 }
 
-std::size_t CellTable::stored_cells(std::size_t row) const { return rows_[row].cell_count; }
+std::size_t CellTable::stored_cells(std::size_t row) const {
+    return rows_[row].cell_count;
+}
 
 std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
     const Row& r = rows_[row];
@@ -58,7 +62,9 @@ std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
     return std::string_view(text_).substr(r.text_begin + begin, cell_end_[index] - begin);
 }
 
-double CellTable::number(std::size_t row, std::size_t col) const { return to_float_or_nan(cell(row, col)); }
+double CellTable::number(std::size_t row, std::size_t col) const {
+    return to_float_or_nan(cell(row, col));
+}
 
 std::vector<std::vector<std::string>> CellTable::to_vectors() const {
     std::vector<std::vector<std::string>> out;

@@ -21,9 +21,7 @@ struct SeriesStyle {
     std::optional<std::string> label{};      // non-empty legend text
     std::optional<std::string> axis{};       // "right" for the right Y axis
 
-    bool empty() const {
-        return !color && !linestyle && !linewidth && !marker && !markersize && !label && !axis;
-    }
+    bool empty() const { return !color && !linestyle && !linewidth && !marker && !markersize && !label && !axis; }
     friend bool operator==(const SeriesStyle&, const SeriesStyle&) = default;
 };
 

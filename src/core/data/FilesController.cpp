@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* kNbsp = "\xC2\xA0";
 
-std::string trimmed(std::string_view s) { return std::string(unicode::trim(s)); }
+std::string trimmed(std::string_view s) {
+    return std::string(unicode::trim(s));
+}
 
 bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
@@ -56,7 +58,9 @@ int FilesController::chosen() const {
     return i >= 0 && i < static_cast<int>(ctx_.state.datasets.size()) ? i : -1;
 }
 
-void FilesController::set_names(std::vector<std::string> names) { ctx_.state.files.file_names_var.set(std::move(names)); }
+void FilesController::set_names(std::vector<std::string> names) {
+    ctx_.state.files.file_names_var.set(std::move(names));
+}
 
 void FilesController::refresh_cv_targets() {
     try {
@@ -82,7 +86,9 @@ void FilesController::add_files() {
     _log(ctx_.state, "作業記録：Quorvexでファイルを読み込みました。");
     const auto paths = ctx_.ui.open_files({"CSV/TSV/TXT を選択（複数可）",
                                            {{"テキスト/CSV", "*.csv *.tsv *.txt"}, {"すべてのファイル", "*.*"}},
-                                           "", "", ""});
+                                           "",
+                                           "",
+                                           ""});
     if (!paths.empty()) add_paths(paths);
 }
 

@@ -30,7 +30,7 @@ struct FilesPanel {
     Var<bool> sel_x_enabled_var{false};
     Var<std::vector<std::string>> sel_y_choices_var{};  // the Y column list
     Var<std::vector<int>> sel_y_chosen_var{};           // chosen positions in that list
-    Var<std::optional<std::string>> sel_color_var{};     // swatch; absent = window background
+    Var<std::optional<std::string>> sel_color_var{};    // swatch; absent = window background
     Var<bool> sel_file_visible_var{true};
     Var<std::string> file_x_expr_var{""};
     Var<std::string> file_y_expr_var{""};
@@ -39,12 +39,9 @@ struct FilesPanel {
 // The panel's settings. The list itself, its choice and the column lists follow the datasets
 // and are no settings.
 inline constexpr SettingField<FilesPanel> kFilesPanelTable[] = {
-    {"sel_file_name", &FilesPanel::sel_file_name_var},
-    {"sel_header_rows", &FilesPanel::sel_header_rows_var},
-    {"sel_x_combo", &FilesPanel::sel_x_combo_var},
-    {"sel_file_visible", &FilesPanel::sel_file_visible_var},
-    {"file_x_expr", &FilesPanel::file_x_expr_var},
-    {"file_y_expr", &FilesPanel::file_y_expr_var},
+    {"sel_file_name", &FilesPanel::sel_file_name_var}, {"sel_header_rows", &FilesPanel::sel_header_rows_var},
+    {"sel_x_combo", &FilesPanel::sel_x_combo_var},     {"sel_file_visible", &FilesPanel::sel_file_visible_var},
+    {"file_x_expr", &FilesPanel::file_x_expr_var},     {"file_y_expr", &FilesPanel::file_y_expr_var},
 };
 
 }  // namespace quorvex

@@ -11,8 +11,12 @@
 namespace quorvex {
 namespace {
 
-bool is_number(std::string_view cell) { return parse_float(cell).has_value(); }
-bool is_blank(std::string_view cell) { return unicode::trim(cell).empty(); }
+bool is_number(std::string_view cell) {
+    return parse_float(cell).has_value();
+}
+bool is_blank(std::string_view cell) {
+    return unicode::trim(cell).empty();
+}
 
 bool holds_number(const CellTable& rows, std::size_t column) {
     for (std::size_t r = 0; r < rows.rows(); ++r)
@@ -102,8 +106,8 @@ int estimate_header_rows(const std::string& path, const std::string& encoding, c
     return estimate_over_text(read_data_file_text(path, encoding, limits), sep_choice, nullptr, limits);
 }
 
-Dataset load_with_estimated_header(const std::string& path, const std::string& encoding,
-                                   const std::string& sep_choice, const ReadLimits& limits, ReadInfo* info) {
+Dataset load_with_estimated_header(const std::string& path, const std::string& encoding, const std::string& sep_choice,
+                                   const ReadLimits& limits, ReadInfo* info) {
     const std::string text = read_data_file_text(path, encoding, limits, info);
     try {
         const int header_rows = estimate_over_text(text, sep_choice, nullptr, limits);

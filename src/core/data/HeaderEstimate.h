@@ -37,8 +37,7 @@ int estimate_header_rows(const std::string& path, const std::string& encoding, c
 
 // load_single_file with the estimated header-row count (the count "auto"): the file is
 // read and decoded once.
-Dataset load_with_estimated_header(const std::string& path, const std::string& encoding,
-                                   const std::string& sep_choice, const ReadLimits& limits = {},
-                                   ReadInfo* info = nullptr);
+Dataset load_with_estimated_header(const std::string& path, const std::string& encoding, const std::string& sep_choice,
+                                   const ReadLimits& limits = {}, ReadInfo* info = nullptr);
 
 }  // namespace quorvex

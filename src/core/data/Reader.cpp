@@ -16,9 +16,13 @@
 namespace quorvex {
 namespace {
 
-bool is_blank(std::string_view cell) { return unicode::trim(cell).empty(); }
+bool is_blank(std::string_view cell) {
+    return unicode::trim(cell).empty();
+}
 
-Error read_failure(const std::string& reason) { return Error("読み込み失敗: " + reason); }
+Error read_failure(const std::string& reason) {
+    return Error("読み込み失敗: " + reason);
+}
 
 std::string reason_of(const std::exception& e) {
     return dynamic_cast<const std::bad_alloc*>(&e) ? "out of memory" : e.what();
@@ -200,8 +204,9 @@ Dataset parse_data_text(std::string_view text, const std::string& sep_choice, st
     // Separators and line ends bound the number of cells and rows from above, so one cheap
     // count up front spares the table every reallocation on large files.
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    const auto separators =
-        sep == kWhitespaceSeparator ? text.size() / 8 : static_cast<std::size_t>(std::count(text.begin(), text.end(), sep.front()));
+    const auto separators = sep == kWhitespaceSeparator
+                                ? text.size() / 8
+                                : static_cast<std::size_t>(std::count(text.begin(), text.end(), sep.front()));
     table.reserve(text.size() - std::min(text.size(), separators + lines - 1),
                   std::min(separators + lines, limits.max_cells), lines);
     try {
@@ -226,8 +231,7 @@ Dataset parse_data_text(std::string_view text, const std::string& sep_choice, st
             throw Error("ヘッダー行数 " + std::to_string(n) + " に対して行数が不足しています。");
         const std::size_t header_row = static_cast<std::size_t>(n) - 1;
         std::vector<std::string> header;
-        for (std::size_t c = 0; c < table.stored_cells(header_row); ++c)
-            header.emplace_back(table.cell(header_row, c));
+        for (std::size_t c = 0; c < table.stored_cells(header_row); ++c) header.emplace_back(table.cell(header_row, c));
         table.drop_front(static_cast<std::size_t>(n));
         std::size_t width = longest_row(table);
         if (width == 0) width = header.size();

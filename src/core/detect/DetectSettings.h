@@ -49,8 +49,8 @@ struct DetectResult {
     std::string kind;       // "line" or "scatter"
     std::string peak_type;  // "max" or "min"
     double x = 0.0;
-    double y = 0.0;         // the unfiltered value
-    int index = 0;          // position in the series
+    double y = 0.0;  // the unfiltered value
+    int index = 0;   // position in the series
 };
 
 }  // namespace quorvex::detect

@@ -61,7 +61,9 @@ Complex c_powu(Complex x, long n) {
 
 }  // namespace
 
-Complex complex_product(Complex a, Complex b) { return c_prod(a, b); }
+Complex complex_product(Complex a, Complex b) {
+    return c_prod(a, b);
+}
 
 bool complex_divide(Complex a, Complex b, Value& out, Failure& why) {
     errno = 0;

@@ -76,15 +76,19 @@ double logarithm(double x) {
     return std::nan("");
 }
 
-double ln(double x) { return std::log(x); }
-double lg(double x) { return std::log10(x); }
+double ln(double x) {
+    return std::log(x);
+}
+double lg(double x) {
+    return std::log10(x);
+}
 
 // Integers get their logarithm even when they are too large for a double.
 bool log_of(const Value& arg, RealFn f, double& out, Failure& why) {
     Value v;
     if (is_int(arg)) {
-        const bool positive = std::holds_alternative<std::int64_t>(arg) ? std::get<std::int64_t>(arg) > 0
-                                                                        : std::get<mpz_class>(arg) > 0;
+        const bool positive =
+            std::holds_alternative<std::int64_t>(arg) ? std::get<std::int64_t>(arg) > 0 : std::get<mpz_class>(arg) > 0;
         if (!positive) {
             why = Failure::Domain;
             return false;
@@ -132,12 +136,17 @@ bool absolute(const Value& a, Value& out, Failure& why) {
             }
             return negate(a, out, why);
         }
-        case 2: out = std::fabs(std::get<double>(a)); return true;
+        case 2:
+            out = std::fabs(std::get<double>(a));
+            return true;
         case 3: {
             const Complex c = std::get<Complex>(a);
-            if (std::isinf(c.re)) out = std::fabs(c.re);
-            else if (std::isinf(c.im)) out = std::fabs(c.im);
-            else if (std::isnan(c.re) || std::isnan(c.im)) out = std::nan("");
+            if (std::isinf(c.re))
+                out = std::fabs(c.re);
+            else if (std::isinf(c.im))
+                out = std::fabs(c.im);
+            else if (std::isnan(c.re) || std::isnan(c.im))
+                out = std::nan("");
             else {
                 const double h = std::hypot(c.re, c.im);
                 if (!std::isfinite(h)) {
@@ -148,7 +157,9 @@ bool absolute(const Value& a, Value& out, Failure& why) {
             }
             return true;
         }
-        default: why = Failure::Type; return false;
+        default:
+            why = Failure::Type;
+            return false;
     }
 }
 
@@ -199,32 +210,52 @@ struct RealEntry {
 // The functions that map one real to one real, or nullptr entries for the others.
 RealEntry real_entry(Func f) {
     switch (f) {
-        case Func::Sin: return {[](double v) { return std::sin(v); }, false};
-        case Func::Cos: return {[](double v) { return std::cos(v); }, false};
-        case Func::Tan: return {[](double v) { return std::tan(v); }, false};
-        case Func::Asin: return {[](double v) { return std::asin(v); }, false};
-        case Func::Acos: return {[](double v) { return std::acos(v); }, false};
-        case Func::Atan: return {[](double v) { return std::atan(v); }, false};
-        case Func::Sinh: return {[](double v) { return std::sinh(v); }, true};
-        case Func::Cosh: return {[](double v) { return std::cosh(v); }, true};
-        case Func::Tanh: return {[](double v) { return std::tanh(v); }, false};
-        case Func::Exp: return {[](double v) { return std::exp(v); }, true};
-        case Func::Sqrt: return {[](double v) { return std::sqrt(v); }, false};
-        case Func::Fabs: return {[](double v) { return std::fabs(v); }, false};
-        case Func::Log: return {logarithm<ln>, false};
-        case Func::Log10: return {logarithm<lg>, false};
-        default: return {nullptr, false};
+        case Func::Sin:
+            return {[](double v) { return std::sin(v); }, false};
+        case Func::Cos:
+            return {[](double v) { return std::cos(v); }, false};
+        case Func::Tan:
+            return {[](double v) { return std::tan(v); }, false};
+        case Func::Asin:
+            return {[](double v) { return std::asin(v); }, false};
+        case Func::Acos:
+            return {[](double v) { return std::acos(v); }, false};
+        case Func::Atan:
+            return {[](double v) { return std::atan(v); }, false};
+        case Func::Sinh:
+            return {[](double v) { return std::sinh(v); }, true};
+        case Func::Cosh:
+            return {[](double v) { return std::cosh(v); }, true};
+        case Func::Tanh:
+            return {[](double v) { return std::tanh(v); }, false};
+        case Func::Exp:
+            return {[](double v) { return std::exp(v); }, true};
+        case Func::Sqrt:
+            return {[](double v) { return std::sqrt(v); }, false};
+        case Func::Fabs:
+            return {[](double v) { return std::fabs(v); }, false};
+        case Func::Log:
+            return {logarithm<ln>, false};
+        case Func::Log10:
+            return {logarithm<lg>, false};
+        default:
+            return {nullptr, false};
     }
 }
 
 bool arity_ok(Func f, std::size_t n) {
     switch (f) {
-        case Func::Atan2: return n == 2;
-        case Func::Log: return n == 1 || n == 2;
+        case Func::Atan2:
+            return n == 2;
+        case Func::Log:
+            return n == 1 || n == 2;
         case Func::Min:
-        case Func::Max: return n >= 2;
-        case Func::Pow: return n == 2 || n == 3;
-        default: return n == 1;
+        case Func::Max:
+            return n >= 2;
+        case Func::Pow:
+            return n == 2 || n == 3;
+        default:
+            return n == 1;
     }
 }
 
@@ -275,16 +306,27 @@ bool call_function(Func f, const Value* args, std::size_t n, Value& out, Failure
             out = std::atan2(y, x);
             return true;
         }
-        case Func::Log: return log_call(args, n, logarithm<ln>, out, why);
-        case Func::Log10: return log_call(args, n, logarithm<lg>, out, why);
-        case Func::Abs: return absolute(a, out, why);
-        case Func::Min: return extreme(args, n, CmpOp::Lt, out, why);
-        case Func::Max: return extreme(args, n, CmpOp::Gt, out, why);
+        case Func::Log:
+            return log_call(args, n, logarithm<ln>, out, why);
+        case Func::Log10:
+            return log_call(args, n, logarithm<lg>, out, why);
+        case Func::Abs:
+            return absolute(a, out, why);
+        case Func::Min:
+            return extreme(args, n, CmpOp::Lt, out, why);
+        case Func::Max:
+            return extreme(args, n, CmpOp::Gt, out, why);
         case Func::Pow:
-            return n == 2 ? binary(BinOp::Pow, args[0], args[1], out, why) : pow_mod(args[0], args[1], args[2], out, why);
-        case Func::Floor: return round_to_int(a, [](double v) { return std::floor(v); }, out, why);
-        case Func::Ceil: return round_to_int(a, [](double v) { return std::ceil(v); }, out, why);
-        default: break;
+            return n == 2 ? binary(BinOp::Pow, args[0], args[1], out, why)
+                          : pow_mod(args[0], args[1], args[2], out, why);
+        case Func::Floor:
+            return round_to_int(
+                a, [](double v) { return std::floor(v); }, out, why);
+        case Func::Ceil:
+            return round_to_int(
+                a, [](double v) { return std::ceil(v); }, out, why);
+        default:
+            break;
     }
     why = Failure::Type;
     return false;

@@ -1,12 +1,12 @@
 #include "core/expr/Lexer.h"
 
+#include <fmt/format.h>
+#include <utf8proc.h>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <fmt/format.h>
 #include <memory>
-#include <utf8proc.h>
 
 #include "core/base/Unicode.h"
 
@@ -14,10 +14,10 @@ namespace quorvex::expr {
 namespace {
 
 constexpr std::array<std::string_view, 35> kKeywords{
-    "False", "None",   "True",  "and",    "as",     "assert", "async", "await",    "break",
-    "class", "continue", "def", "del",    "elif",   "else",   "except", "finally", "for",
-    "from",  "global", "if",    "import", "in",     "is",     "lambda", "nonlocal", "not",
-    "or",    "pass",   "raise", "return", "try",    "while",  "with",  "yield",
+    "False", "None",     "True",  "and",    "as",   "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",    "elif", "else",   "except", "finally",  "for",
+    "from",  "global",   "if",    "import", "in",   "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",     "raise", "return", "try",  "while",  "with",   "yield",
 };
 
 // Multi-character operators, longest first.
@@ -27,17 +27,29 @@ constexpr std::array<std::string_view, 24> kLongOps{
 };
 constexpr std::string_view kOps1 = "+-*/%@&|^~<>()[]{},:.;=";
 
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool is_ascii_letter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 // Any non-ASCII character may belong to a name until the name scanner judges it.
-bool is_name_start(char32_t c) { return is_ascii_letter(c) || c == '_' || c >= 0x80; }
-bool is_name_char(char32_t c) { return is_name_start(c) || is_ascii_digit(c); }
+bool is_name_start(char32_t c) {
+    return is_ascii_letter(c) || c == '_' || c >= 0x80;
+}
+bool is_name_char(char32_t c) {
+    return is_name_start(c) || is_ascii_digit(c);
+}
 
 bool is_id_start(char32_t c) {
     if (c == '_' || c == 0x2118 || c == 0x212E || c == 0x309B || c == 0x309C) return true;
     switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
-        case UTF8PROC_CATEGORY_LU: case UTF8PROC_CATEGORY_LL: case UTF8PROC_CATEGORY_LT:
-        case UTF8PROC_CATEGORY_LM: case UTF8PROC_CATEGORY_LO: case UTF8PROC_CATEGORY_NL:
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LL:
+        case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO:
+        case UTF8PROC_CATEGORY_NL:
             return true;
         default:
             return false;
@@ -47,7 +59,9 @@ bool is_id_start(char32_t c) {
 bool is_id_continue(char32_t c) {
     if (is_id_start(c) || c == 0xB7 || c == 0x387 || (c >= 0x1369 && c <= 0x1371) || c == 0x19DA) return true;
     switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
-        case UTF8PROC_CATEGORY_MN: case UTF8PROC_CATEGORY_MC: case UTF8PROC_CATEGORY_ND:
+        case UTF8PROC_CATEGORY_MN:
+        case UTF8PROC_CATEGORY_MC:
+        case UTF8PROC_CATEGORY_ND:
         case UTF8PROC_CATEGORY_PC:
             return true;
         default:
@@ -141,10 +155,14 @@ private:
         int column = 0;
         std::size_t k = i_;
         for (; k < cps_.size(); ++k) {
-            if (cps_[k] == ' ') ++column;
-            else if (cps_[k] == '\t') column = (column / 8 + 1) * 8;
-            else if (cps_[k] == '\f') column = 0;
-            else break;
+            if (cps_[k] == ' ')
+                ++column;
+            else if (cps_[k] == '\t')
+                column = (column / 8 + 1) * 8;
+            else if (cps_[k] == '\f')
+                column = 0;
+            else
+                break;
         }
         i_ = k;
         // A blank last line without its line break still counts as indented.
@@ -181,7 +199,8 @@ private:
     }
 
     [[noreturn]] void fail_invalid_character(char32_t c) const {
-        if (c < 0x20 || c == 0x7F) fail(fmt::format("invalid non-printable character U+{:04X}", static_cast<unsigned>(c)));
+        if (c < 0x20 || c == 0x7F)
+            fail(fmt::format("invalid non-printable character U+{:04X}", static_cast<unsigned>(c)));
         std::string shown;
         unicode::append_utf8(shown, c);
         fail(fmt::format("invalid character '{}' (U+{:04X})", shown, static_cast<unsigned>(c)));
@@ -200,7 +219,8 @@ private:
             const char open = c == ')' ? '(' : c == ']' ? '[' : '{';
             if (brackets_.empty()) fail(fmt::format("unmatched '{}'", c));
             if (brackets_.back() != open)
-                fail(fmt::format("closing parenthesis '{}' does not match opening parenthesis '{}'", c, brackets_.back()));
+                fail(fmt::format("closing parenthesis '{}' does not match opening parenthesis '{}'", c,
+                                 brackets_.back()));
             brackets_.pop_back();
         }
     }
@@ -229,7 +249,8 @@ private:
     }
 
     static bool is_string_prefix(std::string raw) {
-        std::transform(raw.begin(), raw.end(), raw.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
+        std::transform(raw.begin(), raw.end(), raw.begin(),
+                       [](char ch) { return static_cast<char>(std::tolower(ch)); });
         for (const std::string_view p : {"r", "u", "b", "f", "br", "rb", "fr", "rf"})
             if (raw == p) return true;
         return false;
@@ -285,12 +306,18 @@ private:
             return true;
         };
         bool keyword_follows = false;
-        if (c == 'a') keyword_follows = ahead("nd");
-        else if (c == 'e') keyword_follows = ahead("lse");
-        else if (c == 'f') keyword_follows = ahead("or");
-        else if (c == 'i') keyword_follows = at(i_ + 1) == 'f' || at(i_ + 1) == 'n' || at(i_ + 1) == 's';
-        else if (c == 'o') keyword_follows = ahead("r");
-        else if (c == 'n') keyword_follows = ahead("ot");
+        if (c == 'a')
+            keyword_follows = ahead("nd");
+        else if (c == 'e')
+            keyword_follows = ahead("lse");
+        else if (c == 'f')
+            keyword_follows = ahead("or");
+        else if (c == 'i')
+            keyword_follows = at(i_ + 1) == 'f' || at(i_ + 1) == 'n' || at(i_ + 1) == 's';
+        else if (c == 'o')
+            keyword_follows = ahead("r");
+        else if (c == 'n')
+            keyword_follows = ahead("ot");
         if (!keyword_follows && is_name_char(c)) fail(fmt::format("invalid {} literal", kind));
     }
 
@@ -305,12 +332,15 @@ private:
             const int base = next == 'x' ? 16 : next == 'o' ? 8 : 2;
             const char* kind = base == 16 ? "hexadecimal" : base == 8 ? "octal" : "binary";
             if (at(i_) == '_') ++i_;
-            auto in_base = base == 16 ? +[](char32_t ch) { return is_ascii_digit(ch) || ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'f'); }
-                         : base == 8 ? +[](char32_t ch) { return ch >= '0' && ch <= '7'; }
-                                     : +[](char32_t ch) { return ch == '0' || ch == '1'; };
+            auto in_base =
+                base == 16
+                    ? +[](char32_t ch) { return is_ascii_digit(ch) || ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'f'); }
+                : base == 8 ? +[](char32_t ch) { return ch >= '0' && ch <= '7'; }
+                            : +[](char32_t ch) { return ch == '0' || ch == '1'; };
             if (!in_base(at(i_))) fail(fmt::format("invalid {} literal", kind));
             const std::string ds = digits(in_base, kind);
-            if (is_ascii_digit(at(i_))) fail(fmt::format("invalid digit '{}' in {} literal", static_cast<char>(at(i_)), kind));
+            if (is_ascii_digit(at(i_)))
+                fail(fmt::format("invalid digit '{}' in {} literal", static_cast<char>(at(i_)), kind));
             end_of_number(kind);
             t.number = make_int(mpz_class(ds, base));
             t.text = "number";
@@ -353,16 +383,17 @@ private:
         }
         if (!is_real && !imaginary) {
             // Leading zeros are only allowed when every digit is zero.
-            if (int_part.size() > 1 && int_part[0] == '0' &&
-                int_part.find_first_not_of('0') != std::string::npos) {
+            if (int_part.size() > 1 && int_part[0] == '0' && int_part.find_first_not_of('0') != std::string::npos) {
                 i_ = start;
                 fail("leading zeros in decimal integer literals are not permitted");
             }
             t.number = make_int(mpz_class(int_part, 10));
         } else {
             const double v = std::strtod(text.c_str(), nullptr);
-            if (imaginary) t.number = Complex{0.0, v};
-            else t.number = v;
+            if (imaginary)
+                t.number = Complex{0.0, v};
+            else
+                t.number = v;
         }
         t.text = "number";
         tokens_.push_back(std::move(t));
@@ -376,6 +407,8 @@ private:
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view text) { return Lexer(text).run(); }
+std::vector<Token> tokenize(std::string_view text) {
+    return Lexer(text).run();
+}
 
 }  // namespace quorvex::expr

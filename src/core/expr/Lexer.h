@@ -23,8 +23,8 @@ enum class TokenKind : std::uint8_t { End, Newline, Name, Keyword, Number, Strin
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;     // NFKC-normalised name, keyword, operator; raw text of a string
-    Value number;         // Number: integer, real or (imaginary literal) complex
+    std::string text;        // NFKC-normalised name, keyword, operator; raw text of a string
+    Value number;            // Number: integer, real or (imaginary literal) complex
     std::size_t column = 0;  // 1-based code point position, for messages
 };
 

@@ -66,14 +66,16 @@ private:
         switch (t.kind) {
             case TokenKind::Name:
             case TokenKind::Number:
-            case TokenKind::String: return true;
+            case TokenKind::String:
+                return true;
             case TokenKind::Keyword:
                 return t.text == "not" || t.text == "lambda" || t.text == "await" || t.text == "True" ||
                        t.text == "False" || t.text == "None";
             case TokenKind::Op:
                 return t.text == "(" || t.text == "[" || t.text == "{" || t.text == "-" || t.text == "+" ||
                        t.text == "~" || t.text == "...";
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -107,8 +109,10 @@ private:
         while (!op(":")) {
             if (accept_op("/")) {
             } else if (accept_op("*")) {
-                if (peek().kind == TokenKind::Name) ++p_;
-                else if (!op(",") || peek(1).kind != TokenKind::Name) fail("named arguments must follow bare *");
+                if (peek().kind == TokenKind::Name)
+                    ++p_;
+                else if (!op(",") || peek(1).kind != TokenKind::Name)
+                    fail("named arguments must follow bare *");
             } else if (accept_op("**")) {
                 if (peek().kind != TokenKind::Name) fail();
                 ++p_;
@@ -236,10 +240,14 @@ private:
     // A sign binds looser than ** on its right: -2**2 is -(2**2), 2**-1 is 2**(-1).
     NodePtr factor() {
         UnaryOp u;
-        if (op("-")) u = UnaryOp::Neg;
-        else if (op("+")) u = UnaryOp::Pos;
-        else if (op("~")) u = UnaryOp::Invert;
-        else return power();
+        if (op("-"))
+            u = UnaryOp::Neg;
+        else if (op("+"))
+            u = UnaryOp::Pos;
+        else if (op("~"))
+            u = UnaryOp::Invert;
+        else
+            return power();
         ++p_;
         auto n = make(NodeKind::Unary);
         n->unary = u;
@@ -364,14 +372,17 @@ private:
         if (n.kind != NodeKind::Other) return false;
         switch (n.other) {
             case OtherKind::Attribute:
-            case OtherKind::Subscript: return true;
-            case OtherKind::Starred: return assignable(*n.kids[0]);
+            case OtherKind::Subscript:
+                return true;
+            case OtherKind::Starred:
+                return assignable(*n.kids[0]);
             case OtherKind::Tuple:
             case OtherKind::List:
                 for (const auto& k : n.kids)
                     if (!assignable(*k)) return false;
                 return true;
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -437,7 +448,8 @@ private:
                 if (accept_op("[")) return list_display();
                 if (accept_op("{")) return brace_display();
                 fail();
-            default: fail();
+            default:
+                fail();
         }
     }
 
@@ -532,53 +544,87 @@ private:
 
 }  // namespace
 
-NodePtr parse_expression(std::string_view text) { return Parser(tokenize(text)).top(); }
+NodePtr parse_expression(std::string_view text) {
+    return Parser(tokenize(text)).top();
+}
 
 std::string_view describe(const Node& node) {
     switch (node.other) {
-        case OtherKind::Attribute: return "attribute access";
-        case OtherKind::Subscript: return "indexing";
-        case OtherKind::Starred: return "starred argument";
-        case OtherKind::DoubleStarred: return "keyword unpacking";
-        case OtherKind::Keyword: return "keyword argument";
-        case OtherKind::Tuple: return "tuple";
-        case OtherKind::List: return "list";
-        case OtherKind::Set: return "set";
-        case OtherKind::Dict: return "dictionary";
-        case OtherKind::Comprehension: return "comprehension";
-        case OtherKind::GeneratorExp: return "generator expression";
-        case OtherKind::Lambda: return "lambda";
-        case OtherKind::NamedExpr: return "assignment expression";
-        case OtherKind::String: return "string";
-        case OtherKind::Bool: return "truth value";
-        case OtherKind::None: return "None";
-        case OtherKind::Ellipsis: return "Ellipsis";
-        case OtherKind::Await: return "await";
+        case OtherKind::Attribute:
+            return "attribute access";
+        case OtherKind::Subscript:
+            return "indexing";
+        case OtherKind::Starred:
+            return "starred argument";
+        case OtherKind::DoubleStarred:
+            return "keyword unpacking";
+        case OtherKind::Keyword:
+            return "keyword argument";
+        case OtherKind::Tuple:
+            return "tuple";
+        case OtherKind::List:
+            return "list";
+        case OtherKind::Set:
+            return "set";
+        case OtherKind::Dict:
+            return "dictionary";
+        case OtherKind::Comprehension:
+            return "comprehension";
+        case OtherKind::GeneratorExp:
+            return "generator expression";
+        case OtherKind::Lambda:
+            return "lambda";
+        case OtherKind::NamedExpr:
+            return "assignment expression";
+        case OtherKind::String:
+            return "string";
+        case OtherKind::Bool:
+            return "truth value";
+        case OtherKind::None:
+            return "None";
+        case OtherKind::Ellipsis:
+            return "Ellipsis";
+        case OtherKind::Await:
+            return "await";
     }
     return "construct";
 }
 
-std::string_view describe(UnaryOp op) { return op == UnaryOp::Not ? "not" : "~"; }
+std::string_view describe(UnaryOp op) {
+    return op == UnaryOp::Not ? "not" : "~";
+}
 
 std::string_view describe(BinaryOp op) {
     switch (op) {
-        case BinaryOp::MatMult: return "@";
-        case BinaryOp::BitAnd: return "&";
-        case BinaryOp::BitOr: return "|";
-        case BinaryOp::BitXor: return "^";
-        case BinaryOp::LShift: return "<<";
-        case BinaryOp::RShift: return ">>";
-        default: return "operator";
+        case BinaryOp::MatMult:
+            return "@";
+        case BinaryOp::BitAnd:
+            return "&";
+        case BinaryOp::BitOr:
+            return "|";
+        case BinaryOp::BitXor:
+            return "^";
+        case BinaryOp::LShift:
+            return "<<";
+        case BinaryOp::RShift:
+            return ">>";
+        default:
+            return "operator";
     }
 }
 
 std::string_view describe(CompareOp op) {
     switch (op) {
-        case CompareOp::In: return "in";
-        case CompareOp::NotIn: return "not in";
-        case CompareOp::Is: return "is";
-        case CompareOp::IsNot: return "is not";
-        default: return "comparison";
+        case CompareOp::In:
+            return "in";
+        case CompareOp::NotIn:
+            return "not in";
+        case CompareOp::Is:
+            return "is";
+        case CompareOp::IsNot:
+            return "is not";
+        default:
+            return "comparison";
     }
 }
 

@@ -19,7 +19,19 @@ enum class UnaryOp : std::uint8_t { Neg, Pos, Not, Invert };
 
 // The first seven are the arithmetic of BinOp, in the same order.
 enum class BinaryOp : std::uint8_t {
-    Add, Sub, Mul, Div, FloorDiv, Mod, Pow, MatMult, BitAnd, BitOr, BitXor, LShift, RShift,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    FloorDiv,
+    Mod,
+    Pow,
+    MatMult,
+    BitAnd,
+    BitOr,
+    BitXor,
+    LShift,
+    RShift,
 };
 
 // The first six are the comparisons of CmpOp, in the same order.
@@ -27,8 +39,24 @@ enum class CompareOp : std::uint8_t { Eq, Ne, Lt, Le, Gt, Ge, In, NotIn, Is, IsN
 
 // Constructs that parse but are never evaluated.
 enum class OtherKind : std::uint8_t {
-    Attribute, Subscript, Starred, DoubleStarred, Keyword, Tuple, List, Set, Dict,
-    Comprehension, GeneratorExp, Lambda, NamedExpr, String, Bool, None, Ellipsis, Await,
+    Attribute,
+    Subscript,
+    Starred,
+    DoubleStarred,
+    Keyword,
+    Tuple,
+    List,
+    Set,
+    Dict,
+    Comprehension,
+    GeneratorExp,
+    Lambda,
+    NamedExpr,
+    String,
+    Bool,
+    None,
+    Ellipsis,
+    Await,
 };
 
 // What a node is known to give before any point is seen: always a real (or a failure), always
@@ -46,8 +74,8 @@ struct Node {
     OtherKind other = OtherKind::Tuple;
     std::vector<CompareOp> compare_ops;
     Value literal;
-    std::string name;     // Name: the normalised identifier
-    NameMeaning meaning;  // Name: filled in when the tree is compiled
+    std::string name;                       // Name: the normalised identifier
+    NameMeaning meaning;                    // Name: filled in when the tree is compiled
     StaticType type = StaticType::Unknown;  // filled in when the tree is compiled
     // Unary: operand. Binary: left, right. Compare: left, then the comparands. BoolOp: the
     // operands. IfExp: test, value if true, value if false. Call: callee, positional

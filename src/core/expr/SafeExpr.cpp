@@ -1,9 +1,9 @@
 #include "core/expr/SafeExpr.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <fmt/format.h>
 #include <limits>
 #include <vector>
 
@@ -13,9 +13,8 @@ namespace quorvex::expr {
 namespace {
 
 std::size_t code_points(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 struct Rejected {
@@ -32,7 +31,8 @@ public:
     void visit(Node& n, int depth) {
         reach(depth);
         switch (n.kind) {
-            case NodeKind::Literal: return;
+            case NodeKind::Literal:
+                return;
             case NodeKind::Name:
                 reach(depth + 1);
                 n.meaning = lookup_name(n.name, names_);
@@ -66,7 +66,8 @@ public:
                 for (auto& kid : n.kids) visit(*kid, depth + 1);
                 return;
             }
-            case NodeKind::Other: refuse(describe(n));
+            case NodeKind::Other:
+                refuse(describe(n));
         }
     }
 
@@ -95,23 +96,31 @@ StaticType assign_types(Node& n) {
     StaticType t = StaticType::Unknown;
     switch (n.kind) {
         case NodeKind::Literal:
-            if (std::holds_alternative<double>(n.literal)) t = StaticType::Real;
-            else if (std::holds_alternative<std::int64_t>(n.literal)) t = StaticType::Int;
+            if (std::holds_alternative<double>(n.literal))
+                t = StaticType::Real;
+            else if (std::holds_alternative<std::int64_t>(n.literal))
+                t = StaticType::Int;
             break;
         case NodeKind::Name:
-            if (n.meaning.kind == NameMeaning::Kind::Constant) t = StaticType::Real;
+            if (n.meaning.kind == NameMeaning::Kind::Constant)
+                t = StaticType::Real;
             else if (n.meaning.kind == NameMeaning::Kind::Variable)
-                t = n.meaning.variable == Variable::X || n.meaning.variable == Variable::Y ? StaticType::Real : StaticType::Int;
+                t = n.meaning.variable == Variable::X || n.meaning.variable == Variable::Y ? StaticType::Real
+                                                                                           : StaticType::Int;
             break;
-        case NodeKind::Unary: t = n.kids[0]->type; break;
+        case NodeKind::Unary:
+            t = n.kids[0]->type;
+            break;
         case NodeKind::Binary: {
             const StaticType a = n.kids[0]->type, b = n.kids[1]->type;
             switch (n.binary) {
                 case BinaryOp::Add:
                 case BinaryOp::Sub:
                 case BinaryOp::Mul:
-                    if (a == StaticType::Int && b == StaticType::Int) t = StaticType::Int;
-                    else if (is_number(a) && is_number(b)) t = StaticType::Real;
+                    if (a == StaticType::Int && b == StaticType::Int)
+                        t = StaticType::Int;
+                    else if (is_number(a) && is_number(b))
+                        t = StaticType::Real;
                     break;
                 case BinaryOp::Div:
                     // Integer by integer is divided exactly, on the general road.
@@ -122,7 +131,8 @@ StaticType assign_types(Node& n) {
                     // An integral exponent never leaves the reals.
                     if (a == StaticType::Real && b == StaticType::Int) t = StaticType::Real;
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
@@ -139,7 +149,8 @@ StaticType assign_types(Node& n) {
                 t = StaticType::Real;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     n.type = t;
     return t;
@@ -171,7 +182,9 @@ private:
     // Real-typed subtrees on doubles.
     bool eval_real(const Node& n, double& out) {
         switch (n.kind) {
-            case NodeKind::Literal: out = std::get<double>(n.literal); return true;
+            case NodeKind::Literal:
+                out = std::get<double>(n.literal);
+                return true;
             case NodeKind::Name:
                 if (n.meaning.kind == NameMeaning::Kind::Constant) {
                     out = n.meaning.constant;
@@ -195,9 +208,15 @@ private:
                 double a, b;
                 if (!operand_real(*n.kids[0], a) || !operand_real(*n.kids[1], b)) return false;
                 switch (n.binary) {
-                    case BinaryOp::Add: out = a + b; return true;
-                    case BinaryOp::Sub: out = a - b; return true;
-                    case BinaryOp::Mul: out = a * b; return true;
+                    case BinaryOp::Add:
+                        out = a + b;
+                        return true;
+                    case BinaryOp::Sub:
+                        out = a - b;
+                        return true;
+                    case BinaryOp::Mul:
+                        out = a * b;
+                        return true;
                     case BinaryOp::Div:
                         if (b == 0.0) {
                             why_ = Failure::ZeroDivision;
@@ -220,7 +239,8 @@ private:
                     if (!operand_real(*n.kids[k + 1], args[k])) return false;
                 return call_real_function(n.kids[0]->meaning.function, args, count, out, why_);
             }
-            default: break;
+            default:
+                break;
         }
         why_ = Failure::Type;
         return false;
@@ -241,8 +261,12 @@ private:
     // Integer-typed subtrees on 64 bits; false when a value does not fit (never a failure).
     bool eval_int(const Node& n, std::int64_t& out) {
         switch (n.kind) {
-            case NodeKind::Literal: out = std::get<std::int64_t>(n.literal); return true;
-            case NodeKind::Name: out = n.meaning.variable == Variable::I ? p_.i : p_.N; return true;
+            case NodeKind::Literal:
+                out = std::get<std::int64_t>(n.literal);
+                return true;
+            case NodeKind::Name:
+                out = n.meaning.variable == Variable::I ? p_.i : p_.N;
+                return true;
             case NodeKind::Unary:
                 if (!eval_int(*n.kids[0], out)) return false;
                 return n.unary == UnaryOp::Pos || !__builtin_sub_overflow(std::int64_t{0}, out, &out);
@@ -250,19 +274,26 @@ private:
                 std::int64_t a, b;
                 if (!eval_int(*n.kids[0], a) || !eval_int(*n.kids[1], b)) return false;
                 switch (n.binary) {
-                    case BinaryOp::Add: return !__builtin_add_overflow(a, b, &out);
-                    case BinaryOp::Sub: return !__builtin_sub_overflow(a, b, &out);
-                    default: return !__builtin_mul_overflow(a, b, &out);
+                    case BinaryOp::Add:
+                        return !__builtin_add_overflow(a, b, &out);
+                    case BinaryOp::Sub:
+                        return !__builtin_sub_overflow(a, b, &out);
+                    default:
+                        return !__builtin_mul_overflow(a, b, &out);
                 }
             }
-            default: return false;
+            default:
+                return false;
         }
     }
 
     bool eval_general(const Node& n, Value& out) {
         switch (n.kind) {
-            case NodeKind::Literal: out = n.literal; return true;
-            case NodeKind::Name: return name(n.meaning, out);
+            case NodeKind::Literal:
+                out = n.literal;
+                return true;
+            case NodeKind::Name:
+                return name(n.meaning, out);
             case NodeKind::Unary: {
                 Value v;
                 if (!eval(*n.kids[0], v)) return false;
@@ -274,7 +305,8 @@ private:
                 if (real_fast_path(static_cast<BinOp>(n.binary), a, b, out)) return true;
                 return binary(static_cast<BinOp>(n.binary), a, b, out, why_);
             }
-            case NodeKind::Compare: return comparison(n, out);
+            case NodeKind::Compare:
+                return comparison(n, out);
             case NodeKind::BoolOp:
                 // The result is the operand that decided, not a truth value.
                 for (const auto& kid : n.kids) {
@@ -287,8 +319,10 @@ private:
                 if (!eval(*n.kids[0], test)) return false;
                 return eval(*n.kids[truthy(test) ? 1 : 2], out);
             }
-            case NodeKind::Call: return call(n, out);
-            case NodeKind::Other: break;
+            case NodeKind::Call:
+                return call(n, out);
+            case NodeKind::Other:
+                break;
         }
         why_ = Failure::Type;
         return false;
@@ -302,16 +336,28 @@ private:
         const auto* db = std::get_if<double>(&b);
         if (!da && !db) return false;
         double x, y;
-        if (da) x = *da;
-        else if (const auto* ia = std::get_if<std::int64_t>(&a)) x = static_cast<double>(*ia);
-        else return false;
-        if (db) y = *db;
-        else if (const auto* ib = std::get_if<std::int64_t>(&b)) y = static_cast<double>(*ib);
-        else return false;
+        if (da)
+            x = *da;
+        else if (const auto* ia = std::get_if<std::int64_t>(&a))
+            x = static_cast<double>(*ia);
+        else
+            return false;
+        if (db)
+            y = *db;
+        else if (const auto* ib = std::get_if<std::int64_t>(&b))
+            y = static_cast<double>(*ib);
+        else
+            return false;
         switch (op) {
-            case BinOp::Add: out = x + y; return true;
-            case BinOp::Sub: out = x - y; return true;
-            case BinOp::Mul: out = x * y; return true;
+            case BinOp::Add:
+                out = x + y;
+                return true;
+            case BinOp::Sub:
+                out = x - y;
+                return true;
+            case BinOp::Mul:
+                out = x * y;
+                return true;
             case BinOp::Div:
                 if (y == 0.0) return false;
                 out = x / y;
@@ -326,7 +372,8 @@ private:
                     out = r;
                 }
                 return true;
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -334,19 +381,30 @@ private:
         switch (m.kind) {
             case NameMeaning::Kind::Variable:
                 switch (m.variable) {
-                    case Variable::X: out = p_.x; return true;
+                    case Variable::X:
+                        out = p_.x;
+                        return true;
                     case Variable::Y:
                         if (!p_.y) break;
                         out = *p_.y;
                         return true;
-                    case Variable::I: out = p_.i; return true;
-                    case Variable::N: out = p_.N; return true;
+                    case Variable::I:
+                        out = p_.i;
+                        return true;
+                    case Variable::N:
+                        out = p_.N;
+                        return true;
                 }
                 why_ = Failure::UnboundName;
                 return false;
-            case NameMeaning::Kind::Constant: out = m.constant; return true;
-            case NameMeaning::Kind::Function: out = m.function; return true;
-            case NameMeaning::Kind::Unknown: break;
+            case NameMeaning::Kind::Constant:
+                out = m.constant;
+                return true;
+            case NameMeaning::Kind::Function:
+                out = m.function;
+                return true;
+            case NameMeaning::Kind::Unknown:
+                break;
         }
         why_ = Failure::UnknownName;
         return false;
@@ -456,9 +514,14 @@ CompileResult _compile_safe_expr(std::string_view expr, NameSet allowed_names) {
 PointResult evaluate_to_double(const CompileResult& compiled, const Point& p) {
     PointResult r;
     switch (compiled.status) {
-        case CompileResult::Status::Empty: r.error = "empty expression"; return r;
-        case CompileResult::Status::Rejected: r.error = compiled.reason; return r;
-        case CompileResult::Status::Compiled: break;
+        case CompileResult::Status::Empty:
+            r.error = "empty expression";
+            return r;
+        case CompileResult::Status::Rejected:
+            r.error = compiled.reason;
+            return r;
+        case CompileResult::Status::Compiled:
+            break;
     }
     Value v;
     Failure why;

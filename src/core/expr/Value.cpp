@@ -25,7 +25,9 @@ int sign_of(const Value& v) {
     return sgn(std::get<mpz_class>(v));
 }
 
-std::size_t bit_length(const mpz_class& z) { return z == 0 ? 0 : mpz_sizeinbase(z.get_mpz_t(), 2); }
+std::size_t bit_length(const mpz_class& z) {
+    return z == 0 ? 0 : mpz_sizeinbase(z.get_mpz_t(), 2);
+}
 
 std::size_t bit_length(const Value& v) {
     if (const auto* s = std::get_if<std::int64_t>(&v)) {
@@ -90,8 +92,10 @@ bool int_true_divide(const Value& a, const Value& b, double& out, Failure& why) 
     }
     // Scale so that the quotient carries 55 bits or more; the remainder is the sticky bit.
     const long shift = 55 + static_cast<long>(bit_length(den)) - static_cast<long>(bit_length(num));
-    if (shift > 0) num <<= static_cast<mp_bitcnt_t>(shift);
-    else if (shift < 0) den <<= static_cast<mp_bitcnt_t>(-shift);
+    if (shift > 0)
+        num <<= static_cast<mp_bitcnt_t>(shift);
+    else if (shift < 0)
+        den <<= static_cast<mp_bitcnt_t>(-shift);
     mpz_class q, r;
     mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
     if (!round_to_double(q, r != 0, -shift, negative, out)) {
@@ -112,9 +116,8 @@ bool int_pow(const Value& a, const Value& b, Value& out, Failure& why) {
         out = *sa;
         return true;
     }
-    const bool b_odd = std::holds_alternative<std::int64_t>(b)
-                           ? (std::get<std::int64_t>(b) & 1) != 0
-                           : mpz_odd_p(std::get<mpz_class>(b).get_mpz_t()) != 0;
+    const bool b_odd = std::holds_alternative<std::int64_t>(b) ? (std::get<std::int64_t>(b) & 1) != 0
+                                                               : mpz_odd_p(std::get<mpz_class>(b).get_mpz_t()) != 0;
     if (sa && *sa == -1) {
         out = std::int64_t{b_odd ? -1 : 1};
         return true;
@@ -146,7 +149,9 @@ bool int_pow(const Value& a, const Value& b, Value& out, Failure& why) {
     return checked_int(std::move(r), out, why);
 }
 
-bool is_odd_integer(double v) { return std::fmod(std::fabs(v), 2.0) == 1.0; }
+bool is_odd_integer(double v) {
+    return std::fmod(std::fabs(v), 2.0) == 1.0;
+}
 
 }  // namespace
 
@@ -165,15 +170,20 @@ bool real_power(double v, double w, Value& out, Failure& why) {
     }
     if (std::isinf(w)) {
         v = std::fabs(v);
-        if (v == 1.0) out = 1.0;
-        else if ((w > 0.0) == (v > 1.0)) out = std::fabs(w);
-        else out = 0.0;
+        if (v == 1.0)
+            out = 1.0;
+        else if ((w > 0.0) == (v > 1.0))
+            out = std::fabs(w);
+        else
+            out = 0.0;
         return true;
     }
     if (std::isinf(v)) {
         const bool odd = is_odd_integer(w);
-        if (w > 0.0) out = odd ? v : std::fabs(v);
-        else out = odd ? std::copysign(0.0, v) : 0.0;
+        if (w > 0.0)
+            out = odd ? v : std::fabs(v);
+        else
+            out = odd ? std::copysign(0.0, v) : 0.0;
         return true;
     }
     if (v == 0.0) {
@@ -197,8 +207,10 @@ bool real_power(double v, double w, Value& out, Failure& why) {
     }
     errno = 0;
     double r = std::pow(v, w);
-    if (errno == 0 && std::isinf(r)) errno = ERANGE;
-    else if (errno == ERANGE && r == 0.0) errno = 0;
+    if (errno == 0 && std::isinf(r))
+        errno = ERANGE;
+    else if (errno == ERANGE && r == 0.0)
+        errno = 0;
     if (negate_result) r = -r;
     if (errno != 0) {
         why = Failure::Overflow;
@@ -233,9 +245,15 @@ void real_div_mod(double vx, double wx, double& floordiv, double& mod) {
 
 bool real_binary(BinOp op, double a, double b, Value& out, Failure& why) {
     switch (op) {
-        case BinOp::Add: out = a + b; return true;
-        case BinOp::Sub: out = a - b; return true;
-        case BinOp::Mul: out = a * b; return true;
+        case BinOp::Add:
+            out = a + b;
+            return true;
+        case BinOp::Sub:
+            out = a - b;
+            return true;
+        case BinOp::Mul:
+            out = a * b;
+            return true;
         case BinOp::Div:
             if (b == 0.0) break;
             out = a / b;
@@ -248,7 +266,8 @@ bool real_binary(BinOp op, double a, double b, Value& out, Failure& why) {
             out = op == BinOp::Mod ? r : q;
             return true;
         }
-        case BinOp::Pow: return real_power(a, b, out, why);
+        case BinOp::Pow:
+            return real_power(a, b, out, why);
     }
     why = Failure::ZeroDivision;
     return false;
@@ -269,13 +288,22 @@ bool complex_binary(BinOp op, const Value& a, const Value& b, Value& out, Failur
     Complex x, y;
     if (!to_complex(a, x, why) || !to_complex(b, y, why)) return false;
     switch (op) {
-        case BinOp::Add: out = Complex{x.re + y.re, x.im + y.im}; return true;
-        case BinOp::Sub: out = Complex{x.re - y.re, x.im - y.im}; return true;
-        case BinOp::Mul: out = complex_product(x, y); return true;
-        case BinOp::Div: return complex_divide(x, y, out, why);
-        case BinOp::Pow: return complex_pow(x, y, out, why);
+        case BinOp::Add:
+            out = Complex{x.re + y.re, x.im + y.im};
+            return true;
+        case BinOp::Sub:
+            out = Complex{x.re - y.re, x.im - y.im};
+            return true;
+        case BinOp::Mul:
+            out = complex_product(x, y);
+            return true;
+        case BinOp::Div:
+            return complex_divide(x, y, out, why);
+        case BinOp::Pow:
+            return complex_pow(x, y, out, why);
         case BinOp::FloorDiv:
-        case BinOp::Mod: break;
+        case BinOp::Mod:
+            break;
     }
     why = Failure::Type;
     return false;
@@ -308,7 +336,8 @@ bool small_int_binary(BinOp op, std::int64_t a, std::int64_t b, Value& out) {
             r = a % b;
             if (r != 0 && ((r < 0) != (b < 0))) r += b;
             break;
-        default: return false;
+        default:
+            return false;
     }
     out = r;
     return true;
@@ -342,8 +371,12 @@ bool int_binary(BinOp op, const Value& a, const Value& b, Value& out, Failure& w
     const mpz_class x = as_mpz(a), y = as_mpz(b);
     mpz_class r;
     switch (op) {
-        case BinOp::Add: r = x + y; break;
-        case BinOp::Sub: r = x - y; break;
+        case BinOp::Add:
+            r = x + y;
+            break;
+        case BinOp::Sub:
+            r = x - y;
+            break;
         case BinOp::Mul:
             if (bit_length(x) + bit_length(y) > kMaxIntBits + 1) {
                 why = Failure::IntTooLarge;
@@ -353,11 +386,14 @@ bool int_binary(BinOp op, const Value& a, const Value& b, Value& out, Failure& w
             break;
         case BinOp::FloorDiv:
         case BinOp::Mod:
-            if (op == BinOp::FloorDiv) mpz_fdiv_q(r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-            else mpz_fdiv_r(r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+            if (op == BinOp::FloorDiv)
+                mpz_fdiv_q(r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+            else
+                mpz_fdiv_r(r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
             break;
         case BinOp::Div:
-        case BinOp::Pow: break;
+        case BinOp::Pow:
+            break;
     }
     return checked_int(std::move(r), out, why);
 }
@@ -374,24 +410,36 @@ int compare_int_real(const Value& a, double d) {
 
 bool order_result(CmpOp op, int c) {
     switch (op) {
-        case CmpOp::Eq: return c == 0;
-        case CmpOp::Ne: return c != 0;
-        case CmpOp::Lt: return c < 0;
-        case CmpOp::Le: return c <= 0;
-        case CmpOp::Gt: return c > 0;
-        case CmpOp::Ge: return c >= 0;
+        case CmpOp::Eq:
+            return c == 0;
+        case CmpOp::Ne:
+            return c != 0;
+        case CmpOp::Lt:
+            return c < 0;
+        case CmpOp::Le:
+            return c <= 0;
+        case CmpOp::Gt:
+            return c > 0;
+        case CmpOp::Ge:
+            return c >= 0;
     }
     return false;
 }
 
 bool real_compare(CmpOp op, double a, double b) {
     switch (op) {
-        case CmpOp::Eq: return a == b;
-        case CmpOp::Ne: return a != b;
-        case CmpOp::Lt: return a < b;
-        case CmpOp::Le: return a <= b;
-        case CmpOp::Gt: return a > b;
-        case CmpOp::Ge: return a >= b;
+        case CmpOp::Eq:
+            return a == b;
+        case CmpOp::Ne:
+            return a != b;
+        case CmpOp::Lt:
+            return a < b;
+        case CmpOp::Le:
+            return a <= b;
+        case CmpOp::Gt:
+            return a > b;
+        case CmpOp::Ge:
+            return a >= b;
     }
     return false;
 }
@@ -413,19 +461,32 @@ bool unordered_equal(const Value& a, const Value& b) {
 
 std::string_view failure_text(Failure f) {
     switch (f) {
-        case Failure::None: return "";
-        case Failure::ZeroDivision: return "division by zero";
-        case Failure::Domain: return "math domain error";
-        case Failure::Overflow: return "math range error";
-        case Failure::IntTooLarge: return "integer too large";
-        case Failure::IntTooLargeForFloat: return "integer too large to convert to float";
-        case Failure::Type: return "unsupported operand type";
-        case Failure::NotCallable: return "object is not callable";
-        case Failure::ArgCount: return "wrong number of arguments";
-        case Failure::UnknownName: return "name is not defined";
-        case Failure::UnboundName: return "variable is not bound here";
-        case Failure::NotInvertible: return "base is not invertible for the given modulus";
-        case Failure::Complex: return "result is complex";
+        case Failure::None:
+            return "";
+        case Failure::ZeroDivision:
+            return "division by zero";
+        case Failure::Domain:
+            return "math domain error";
+        case Failure::Overflow:
+            return "math range error";
+        case Failure::IntTooLarge:
+            return "integer too large";
+        case Failure::IntTooLargeForFloat:
+            return "integer too large to convert to float";
+        case Failure::Type:
+            return "unsupported operand type";
+        case Failure::NotCallable:
+            return "object is not callable";
+        case Failure::ArgCount:
+            return "wrong number of arguments";
+        case Failure::UnknownName:
+            return "name is not defined";
+        case Failure::UnboundName:
+            return "variable is not bound here";
+        case Failure::NotInvertible:
+            return "base is not invertible for the given modulus";
+        case Failure::Complex:
+            return "result is complex";
     }
     return "";
 }
@@ -438,25 +499,36 @@ Value make_int(mpz_class&& big) {
 
 bool truthy(const Value& v) {
     switch (v.index()) {
-        case 0: return std::get<std::int64_t>(v) != 0;
-        case 1: return true;  // big integers are never zero
-        case 2: return std::get<double>(v) != 0.0;
-        case 3: return std::get<Complex>(v).re != 0.0 || std::get<Complex>(v).im != 0.0;
-        default: return true;
+        case 0:
+            return std::get<std::int64_t>(v) != 0;
+        case 1:
+            return true;  // big integers are never zero
+        case 2:
+            return std::get<double>(v) != 0.0;
+        case 3:
+            return std::get<Complex>(v).re != 0.0 || std::get<Complex>(v).im != 0.0;
+        default:
+            return true;
     }
 }
 
 bool to_double(const Value& v, double& out, Failure& why) {
     switch (v.index()) {
-        case 0: out = static_cast<double>(std::get<std::int64_t>(v)); return true;
+        case 0:
+            out = static_cast<double>(std::get<std::int64_t>(v));
+            return true;
         case 1: {
             const mpz_class& z = std::get<mpz_class>(v);
             if (round_to_double(abs(z), false, 0, z < 0, out)) return true;
             why = Failure::IntTooLargeForFloat;
             return false;
         }
-        case 2: out = std::get<double>(v); return true;
-        default: why = Failure::Type; return false;
+        case 2:
+            out = std::get<double>(v);
+            return true;
+        default:
+            why = Failure::Type;
+            return false;
     }
 }
 
@@ -481,14 +553,24 @@ bool negate(const Value& a, Value& out, Failure& why) {
     switch (a.index()) {
         case 0: {
             const auto s = std::get<std::int64_t>(a);
-            if (s == INT64_MIN) out = make_int(-as_mpz(a));
-            else out = -s;
+            if (s == INT64_MIN)
+                out = make_int(-as_mpz(a));
+            else
+                out = -s;
             return true;
         }
-        case 1: out = make_int(-std::get<mpz_class>(a)); return true;
-        case 2: out = -std::get<double>(a); return true;
-        case 3: out = Complex{-std::get<Complex>(a).re, -std::get<Complex>(a).im}; return true;
-        default: why = Failure::Type; return false;
+        case 1:
+            out = make_int(-std::get<mpz_class>(a));
+            return true;
+        case 2:
+            out = -std::get<double>(a);
+            return true;
+        case 3:
+            out = Complex{-std::get<Complex>(a).re, -std::get<Complex>(a).im};
+            return true;
+        default:
+            why = Failure::Type;
+            return false;
     }
 }
 

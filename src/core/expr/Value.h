@@ -7,8 +7,8 @@
 // plain results here because a failing point is routine (sqrt over a negative range), not
 // exceptional, and must stay cheap.
 
-#include <cstdint>
 #include <gmpxx.h>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -22,8 +22,27 @@ struct Complex {
 
 // The built-in functions. Their order is the order of the name table in Functions.cpp.
 enum class Func : std::uint8_t {
-    Sin, Cos, Tan, Asin, Acos, Atan, Atan2, Sinh, Cosh, Tanh, Exp, Log, Log10, Sqrt, Abs, Min,
-    Max, Pow, Fabs, Floor, Ceil,
+    Sin,
+    Cos,
+    Tan,
+    Asin,
+    Acos,
+    Atan,
+    Atan2,
+    Sinh,
+    Cosh,
+    Tanh,
+    Exp,
+    Log,
+    Log10,
+    Sqrt,
+    Abs,
+    Min,
+    Max,
+    Pow,
+    Fabs,
+    Floor,
+    Ceil,
 };
 
 // index 0: small integer, 1: big integer (never one that fits in 64 bits), 2: real,
@@ -32,8 +51,19 @@ using Value = std::variant<std::int64_t, mpz_class, double, Complex, Func>;
 
 // Why a point failed, for the scripting interface; callers of the evaluator only need "it failed".
 enum class Failure : std::uint8_t {
-    None, ZeroDivision, Domain, Overflow, IntTooLarge, IntTooLargeForFloat, Type, NotCallable,
-    ArgCount, UnknownName, UnboundName, NotInvertible, Complex,
+    None,
+    ZeroDivision,
+    Domain,
+    Overflow,
+    IntTooLarge,
+    IntTooLargeForFloat,
+    Type,
+    NotCallable,
+    ArgCount,
+    UnknownName,
+    UnboundName,
+    NotInvertible,
+    Complex,
 };
 std::string_view failure_text(Failure f);
 
@@ -50,7 +80,9 @@ inline constexpr double kMaxPowModCost = 1e10;
 enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, FloorDiv, Mod, Pow };
 enum class CmpOp : std::uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
 
-inline bool is_int(const Value& v) { return v.index() <= 1; }
+inline bool is_int(const Value& v) {
+    return v.index() <= 1;
+}
 
 // Builds an integer value in canonical form (small when it fits).
 Value make_int(mpz_class&& big);

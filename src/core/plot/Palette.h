@@ -7,8 +7,7 @@
 namespace quorvex::plot {
 
 inline constexpr std::array<const char*, 10> kCategoryPalette = {
-    "#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
-    "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf",
+    "#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf",
 };
 
 // Colour of palette entry n modulo 10 (negative n count from the end, as an index would).

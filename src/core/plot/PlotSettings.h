@@ -23,12 +23,9 @@ struct SeriesSettings {
 };
 
 inline constexpr SettingField<SeriesSettings> kSeriesSettingsTable[] = {
-    {"plot_type", &SeriesSettings::plot_type_var},
-    {"linestyle", &SeriesSettings::linestyle_var},
-    {"linewidth", &SeriesSettings::linewidth_var},
-    {"marker", &SeriesSettings::marker_var},
-    {"markersize", &SeriesSettings::markersize_var},
-    {"markers_enabled", &SeriesSettings::markers_enabled_var},
+    {"plot_type", &SeriesSettings::plot_type_var},   {"linestyle", &SeriesSettings::linestyle_var},
+    {"linewidth", &SeriesSettings::linewidth_var},   {"marker", &SeriesSettings::marker_var},
+    {"markersize", &SeriesSettings::markersize_var}, {"markers_enabled", &SeriesSettings::markers_enabled_var},
 };
 
 // Limits, scales, inversion and the global scale factors.
@@ -166,12 +163,9 @@ struct FitSettings {
 };
 
 inline constexpr SettingField<FitSettings> kFitSettingsTable[] = {
-    {"fit_enable", &FitSettings::fit_enable_var},
-    {"fit_show_eq", &FitSettings::fit_show_eq_var},
-    {"fit_type", &FitSettings::fit_type_var},
-    {"fit_degree", &FitSettings::fit_degree_var},
-    {"fit_ls", &FitSettings::fit_ls_var},
-    {"fit_lw", &FitSettings::fit_lw_var},
+    {"fit_enable", &FitSettings::fit_enable_var}, {"fit_show_eq", &FitSettings::fit_show_eq_var},
+    {"fit_type", &FitSettings::fit_type_var},     {"fit_degree", &FitSettings::fit_degree_var},
+    {"fit_ls", &FitSettings::fit_ls_var},         {"fit_lw", &FitSettings::fit_lw_var},
 };
 
 // The y = f(x) curve drawn after the data; none of it is saved in project files.
@@ -189,16 +183,11 @@ struct FunctionPlotSettings {
 };
 
 inline constexpr SettingField<FunctionPlotSettings> kFunctionPlotSettingsTable[] = {
-    {"func_enable", &FunctionPlotSettings::func_enable_var},
-    {"func_expr", &FunctionPlotSettings::func_expr_var},
-    {"func_color", &FunctionPlotSettings::func_color_var},
-    {"func_label", &FunctionPlotSettings::func_label_var},
-    {"func_xmin", &FunctionPlotSettings::func_xmin_var},
-    {"func_xmax", &FunctionPlotSettings::func_xmax_var},
-    {"func_samples", &FunctionPlotSettings::func_samples_var},
-    {"func_axis", &FunctionPlotSettings::func_axis_var},
-    {"func_ls", &FunctionPlotSettings::func_ls_var},
-    {"func_lw", &FunctionPlotSettings::func_lw_var},
+    {"func_enable", &FunctionPlotSettings::func_enable_var},   {"func_expr", &FunctionPlotSettings::func_expr_var},
+    {"func_color", &FunctionPlotSettings::func_color_var},     {"func_label", &FunctionPlotSettings::func_label_var},
+    {"func_xmin", &FunctionPlotSettings::func_xmin_var},       {"func_xmax", &FunctionPlotSettings::func_xmax_var},
+    {"func_samples", &FunctionPlotSettings::func_samples_var}, {"func_axis", &FunctionPlotSettings::func_axis_var},
+    {"func_ls", &FunctionPlotSettings::func_ls_var},           {"func_lw", &FunctionPlotSettings::func_lw_var},
 };
 
 struct PlotSettings {

@@ -21,16 +21,36 @@ std::string text_of(const std::array<StyleEntry, N>& table, std::string_view cod
 
 }  // namespace
 
-std::string _ls_text_to_code(std::string_view text) { return code_of(kLineStyles, text, "-"); }
-std::string _ls_code_to_text(std::string_view code) { return text_of(kLineStyles, code, "実線 (-)"); }
-std::string _linestyle_text_to_code(std::string_view text) { return code_of(kLineStyles, text, ""); }
-std::string _linestyle_code_to_text(std::string_view code) { return text_of(kLineStyles, code, kInheritText); }
-std::string _marker_text_to_code(std::string_view text) { return code_of(kMarkers, unicode::trim(text), "o"); }
-std::string _marker_code_to_text(std::string_view code) { return text_of(kMarkers, code, "丸 (o)"); }
-std::string _marker_text_to_code_or_inherit(std::string_view text) { return code_of(kMarkers, unicode::trim(text), ""); }
-std::string _marker_code_to_text_or_inherit(std::string_view code) { return text_of(kMarkers, code, kInheritText); }
+std::string _ls_text_to_code(std::string_view text) {
+    return code_of(kLineStyles, text, "-");
+}
+std::string _ls_code_to_text(std::string_view code) {
+    return text_of(kLineStyles, code, "実線 (-)");
+}
+std::string _linestyle_text_to_code(std::string_view text) {
+    return code_of(kLineStyles, text, "");
+}
+std::string _linestyle_code_to_text(std::string_view code) {
+    return text_of(kLineStyles, code, kInheritText);
+}
+std::string _marker_text_to_code(std::string_view text) {
+    return code_of(kMarkers, unicode::trim(text), "o");
+}
+std::string _marker_code_to_text(std::string_view code) {
+    return text_of(kMarkers, code, "丸 (o)");
+}
+std::string _marker_text_to_code_or_inherit(std::string_view text) {
+    return code_of(kMarkers, unicode::trim(text), "");
+}
+std::string _marker_code_to_text_or_inherit(std::string_view code) {
+    return text_of(kMarkers, code, kInheritText);
+}
 
-bool is_line_code(std::string_view code) { return !text_of(kLineStyles, code, "").empty(); }
-bool is_marker_code(std::string_view code) { return !text_of(kMarkers, code, "").empty(); }
+bool is_line_code(std::string_view code) {
+    return !text_of(kLineStyles, code, "").empty();
+}
+bool is_marker_code(std::string_view code) {
+    return !text_of(kMarkers, code, "").empty();
+}
 
 }  // namespace quorvex::plot

@@ -32,8 +32,8 @@ CaRunResult _simit_run(const SimSettings& s, const ProfileRequest& request) {
     const auto points = static_cast<double>(program.E_list.size());
     const int kmax = kmax_rounded(static_cast<long long>(program.E_list.size()) - 1);
     check_grid_work(points, kmax, 2);
-    const double values = (static_cast<double>(request.rows.size()) * kmax +
-                           static_cast<double>(request.elements.size()) * points) * 2;
+    const double values =
+        (static_cast<double>(request.rows.size()) * kmax + static_cast<double>(request.elements.size()) * points) * 2;
     if (!(values <= kMaxRecordedValues)) throw Error("要求された濃度プロファイルが大きすぎます。");
 
     KernelOutput out = code == "10" ? _simit_calc_10(prm, program.E_list, c.dT, dx, request)
@@ -47,7 +47,7 @@ CaRunResult _simit_run(const SimSettings& s, const ProfileRequest& request) {
     r.meta = out.meta;
     r.meta.dt = c.dT;
     r.species = std::move(out.species);
-    r.warning = stability_warning(out.unstable, c.D_calc);
+    r.warning = run_warning(out.unstable, c.D_calc, r.I);
     return r;
 }
 

@@ -101,7 +101,7 @@ CvRunResult execute_cv(const CvPlan& plan, const ProfileRequest& request) {
     r.IuA.resize(r.I.size());
     std::transform(r.I.begin(), r.I.end(), r.IuA.begin(), [](double i) { return i * 1000000; });
     r.meta = {plan.program.n_rest, static_cast<long long>(r.E.size()) - 1, r.dt, out.meta.dx, out.meta.kmax};
-    r.warning = stability_warning(out.unstable, plan.common.D_calc);
+    r.warning = run_warning(out.unstable, plan.common.D_calc, r.I);
     if (!request.empty()) {
         for (auto& sp : out.species) {
             // The linked couples' second pair (R1a, O1a) is not part of the profiles.
@@ -134,8 +134,8 @@ void _simcv_set_run_hints(SimSettings& s, const CvRunResult& r, bool with_profil
         const double t_max = r.dt * static_cast<double>(static_cast<long long>(r.E.size()) - 1);
         const double x_max = r.meta.dx * (r.meta.kmax - 1);
         s.simcv_prof_t_hint_var.set(fmt::format("t範囲: 0 – {} s", format_general(t_max, 6)));
-        s.simcv_prof_x_hint_var.set(fmt::format("x範囲: 0 – {} cm（Δx≈{} cm）", format_general(x_max, 6),
-                                                format_general(r.meta.dx, 3)));
+        s.simcv_prof_x_hint_var.set(
+            fmt::format("x範囲: 0 – {} cm（Δx≈{} cm）", format_general(x_max, 6), format_general(r.meta.dx, 3)));
     }
 }
 
@@ -146,7 +146,9 @@ CvRunResult _simcv_run(SimSettings& s, const ProfileRequest& request) {
     return r;
 }
 
-void _simcv_update_scheme(SimSettings& s) { s.simcv_scheme_var.set(scheme_text(s.simcv_proc_var.get())); }
+void _simcv_update_scheme(SimSettings& s) {
+    s.simcv_scheme_var.set(scheme_text(s.simcv_proc_var.get()));
+}
 
 Voltammogram get_voltammogram(SimSettings& s, bool with_profiles) {
     Voltammogram out;

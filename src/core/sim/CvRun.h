@@ -29,8 +29,8 @@ struct CvPlan {
 };
 
 struct CvMeta {
-    long long m_scan0 = 0;  // n_rest
-    long long m_total = -1; // sweep points - 1
+    long long m_scan0 = 0;   // n_rest
+    long long m_total = -1;  // sweep points - 1
     double dt = 0.0;
     double dx = 0.0;
     int kmax = 0;

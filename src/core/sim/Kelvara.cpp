@@ -24,8 +24,7 @@ const Var<std::string>& param_setting(const SimSettings& s, std::string_view nam
 }  // namespace
 
 KelvaraProgramRecord quorvex_to_kelvara(const KelvaraParams& p) {
-    KelvaraProgram program =
-        build_E_program(p.Ei, p.Elow, p.Ehigh, p.Ef, p.v, p.dE, p.cycle, p.t_rest, p.Ed);
+    KelvaraProgram program = build_E_program(p.Ei, p.Elow, p.Ehigh, p.Ef, p.v, p.dE, p.cycle, p.t_rest, p.Ed);
     KelvaraProgramRecord out;
     out.E = std::move(program.E_list);
     out.dt = program.dt;
@@ -73,7 +72,7 @@ KelvaraResult run_cv_process_10_Kelvara(const KelvaraProgramRecord& program, dou
     };
     r.I_all = std::move(out.I);
     from_scan(r.I_all);
-    r.warning = stability_warning(out.unstable, D_calc);
+    r.warning = run_warning(out.unstable, D_calc, r.I_all);
     r.IuA_all.resize(r.I_all.size());
     std::transform(r.I_all.begin(), r.I_all.end(), r.IuA_all.begin(), [](double i) { return i * 1000000; });
     if (!request.empty()) {

@@ -5,9 +5,13 @@
 
 namespace quorvex::sim {
 
-double _safe_exp(double x, double xmin, double xmax) { return std::exp(std::clamp(x, xmin, xmax)); }
+double _safe_exp(double x, double xmin, double xmax) {
+    return std::exp(std::clamp(x, xmin, xmax));
+}
 
-double _simcv_ecexp_rev(double n, double dE, double T) { return _sx(quotient(n * F_const * dE, R_const * T)); }
+double _simcv_ecexp_rev(double n, double dE, double T) {
+    return _sx(quotient(n * F_const * dE, R_const * T));
+}
 
 double _simcv_ecexp_irr1(double alpha, double n, double dE, double T) {
     return _sx(quotient((1 - alpha) * n * F_const * dE, R_const * T));
@@ -30,8 +34,8 @@ CoupleFlux nernst_couple(double e, double D_R, double D_O, double C_R0, double C
     return {-(2 * D_R / dx) * (C_R0 - C_Rs), -(2 * D_O / dx) * (C_O0 - C_Os)};
 }
 
-CoupleFlux butler_volmer_couple(double k0, double e_ox, double e_red, double D_R, double D_O, double C_R0,
-                                double C_O0, double dx) {
+CoupleFlux butler_volmer_couple(double k0, double e_ox, double e_red, double D_R, double D_O, double C_R0, double C_O0,
+                                double dx) {
     const double den = 2 * D_R + k0 * e_ox * dx + quotient(D_R, D_O) * k0 * e_red * dx;
     const double J_R = quotient(2 * D_R * k0 * (e_red * C_O0 - e_ox * C_R0), den);
     return {J_R, -J_R};
@@ -110,6 +114,8 @@ void _simcv_decay_apply(std::span<double> row, double k, double dt) {
     for (double& c : row) c *= f;
 }
 
-double decay_guard(double k, double dt) { return std::clamp(1 - k * dt, 0.0, 1.0); }
+double decay_guard(double k, double dt) {
+    return std::clamp(1 - k * dt, 0.0, 1.0);
+}
 
 }  // namespace quorvex::sim

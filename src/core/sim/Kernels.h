@@ -31,7 +31,9 @@ inline double _simcv_ck1(double Jm, double c1, double c2, double D, double dt, d
 }
 
 double _safe_exp(double x, double xmin = -700.0, double xmax = 700.0);
-inline double _sx(double x) { return _safe_exp(x); }
+inline double _sx(double x) {
+    return _safe_exp(x);
+}
 
 // Nernst factor exp(nF(E-E°)/RT); dE stands for E - E° here.
 double _simcv_ecexp_rev(double n, double dE, double T);
@@ -54,8 +56,8 @@ struct CoupleFlux {
 // One couple R ⇌ O + n e⁻ in equilibrium at the surface (e = Nernst factor).
 CoupleFlux nernst_couple(double e, double D_R, double D_O, double C_R0, double C_O0, double dx);
 // One couple with Butler–Volmer kinetics (e_ox, e_red already taken at the electrode potential).
-CoupleFlux butler_volmer_couple(double k0, double e_ox, double e_red, double D_R, double D_O, double C_R0,
-                                double C_O0, double dx);
+CoupleFlux butler_volmer_couple(double k0, double e_ox, double e_red, double D_R, double D_O, double C_R0, double C_O0,
+                                double dx);
 
 // Chain R1 ⇌ O1 ⇌ … ⇌ O_N in equilibrium: e holds the N Nernst factors, D and C0 the N + 1
 // species' coefficients and element-0 values; J receives the N + 1 fluxes.

@@ -37,8 +37,8 @@ std::size_t cv_elements(std::span<const double> plist) {
 enum class Kinetics { Nernst, ButlerVolmer };
 
 template <typename Chemistry>
-KernelOutput single_couple(const Params& prm, std::span<const double> plist, double dt, double dx, int kmax,
-                           double T, Kinetics kinetics, const ProfileRequest& request, Chemistry chemistry) {
+KernelOutput single_couple(const Params& prm, std::span<const double> plist, double dt, double dx, int kmax, double T,
+                           Kinetics kinetics, const ProfileRequest& request, Chemistry chemistry) {
     const double n = param(prm, "n1"), E0 = param(prm, "E1"), A = param(prm, "A");
     const double DR = param(prm, "DR"), DO = param(prm, "DO");
     const double k0 = kinetics == Kinetics::ButlerVolmer ? param(prm, "k1") : 0.0;
@@ -46,11 +46,10 @@ KernelOutput single_couple(const Params& prm, std::span<const double> plist, dou
     const std::array<double, 2> bulk{param(prm, "CR0") / 1000, param(prm, "CO0") / 1000};
     auto boundary = [&](double E, const std::array<double, 2>& c0, std::array<double, 2>& J) {
         const double dE = E - E0;
-        const CoupleFlux f =
-            kinetics == Kinetics::Nernst
-                ? nernst_couple(_simcv_ecexp_rev(n, dE, T), DR, DO, c0[0], c0[1], dx)
-                : butler_volmer_couple(k0, _simcv_ecexp_irr1(alpha, n, dE, T), _simcv_ecexp_irr2(alpha, n, dE, T), DR,
-                                       DO, c0[0], c0[1], dx);
+        const CoupleFlux f = kinetics == Kinetics::Nernst
+                                 ? nernst_couple(_simcv_ecexp_rev(n, dE, T), DR, DO, c0[0], c0[1], dx)
+                                 : butler_volmer_couple(k0, _simcv_ecexp_irr1(alpha, n, dE, T),
+                                                        _simcv_ecexp_irr2(alpha, n, dE, T), DR, DO, c0[0], c0[1], dx);
         J = {f.J_R, f.J_O};
         return -n * F_const * A * f.J_R;
     };
@@ -146,8 +145,8 @@ KernelOutput run_chain(const Chain<S>& c, std::span<const double> plist, double 
         surface(E, c0, J);
         return chain_current(c, J);
     };
-    return run_step_loop<S>(names, c.bulk, c.D, plist, dt, dx, static_cast<int>(cv_elements(plist)), request,
-                            boundary, chemistry);
+    return run_step_loop<S>(names, c.bulk, c.D, plist, dt, dx, static_cast<int>(cv_elements(plist)), request, boundary,
+                            chemistry);
 }
 
 // Equilibrium chain, surface values from R1 and the cumulative Nernst weights.
@@ -190,8 +189,8 @@ struct LinearDecay {
 
 // ---- two couples linked by O1 ⇌ R1a (codes 50, 51) ----
 
-KernelOutput linked_couples(const Params& prm, std::span<const double> plist, double dt, double dx,
-                            Kinetics kinetics, const ProfileRequest& request) {
+KernelOutput linked_couples(const Params& prm, std::span<const double> plist, double dt, double dx, Kinetics kinetics,
+                            const ProfileRequest& request) {
     const bool bv = kinetics == Kinetics::ButlerVolmer;
     const double n1 = param(prm, "n1"), E1 = param(prm, "E1"), n1a = param(prm, "n1a"), E1a = param(prm, "E1a");
     const double k1 = bv ? param(prm, "k1") : 0.0, alpha1 = bv ? param(prm, "alpha1") : 0.0;
@@ -311,8 +310,8 @@ KernelOutput _simcv_calc_21(const Params& prm, std::span<const double> plist, do
         const double a = 2 * DR + k1 * e_ox1 * dx;
         const double b = 2 * DO2 + k2 * e_red2 * dx;
         const double Dden = DR * b * k1 * e_red1 * dx + DO1 * a * b + DO2 * a * k2 * e_ox2 * dx;
-        const double s1 = quotient(
-            DR * b * k1 * e_ox1 * dx * c0[0] + DO1 * a * b * c0[1] + DO2 * a * k2 * e_red2 * dx * c0[2], Dden);
+        const double s1 =
+            quotient(DR * b * k1 * e_ox1 * dx * c0[0] + DO1 * a * b * c0[1] + DO2 * a * k2 * e_red2 * dx * c0[2], Dden);
         J[0] = quotient(2 * DR * k1 * (e_red1 * s1 - e_ox1 * c0[0]), a);
         J[1] = -(2 * DO1 / dx) * (c0[1] - s1);
         J[2] = quotient(2 * DO2 * k2 * (e_ox2 * s1 - e_red2 * c0[2]), b);

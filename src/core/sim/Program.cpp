@@ -21,7 +21,9 @@ void check_rates_and_range(double v, double dE, double Ei, double Ef, double Elo
 }
 
 // Non-negative remainder, as the parity of a sweep count is meant.
-long long parity(long long cycle) { return ((cycle % 2) + 2) % 2; }
+long long parity(long long cycle) {
+    return ((cycle % 2) + 2) % 2;
+}
 
 // Total swept potential, summed sweep by sweep in program order.
 double swept_range(bool upward, long long cycle, double Ei, double Ef, double Elow, double Ehigh) {
@@ -47,15 +49,17 @@ double swept_range(bool upward, long long cycle, double Ei, double Ef, double El
 
 void check_program_length(double points) {
     if (!(points <= kMaxProgramPoints))
-        throw Error(fmt::format("時間ステップが多すぎます（{} 点、上限 {} 点）。刻み幅・速度・時間の設定を見直してください。",
-                                format_general(points, 6), format_general(kMaxProgramPoints, 12)));
+        throw Error(
+            fmt::format("時間ステップが多すぎます（{} 点、上限 {} 点）。刻み幅・速度・時間の設定を見直してください。",
+                        format_general(points, 6), format_general(kMaxProgramPoints, 12)));
 }
 
 void check_grid_work(double points, double kmax, int species) {
     const double work = points * kmax * species;
     if (!(work <= kMaxElementUpdates))
         throw Error(fmt::format(
-            "計算量が多すぎます（{} 点 × {} 要素 × {} 種、上限 {} 回の更新）。刻み幅・速度・時間の設定を見直してください。",
+            "計算量が多すぎます（{} 点 × {} 要素 × {} 種、上限 {} "
+            "回の更新）。刻み幅・速度・時間の設定を見直してください。",
             format_general(points, 12), format_general(kmax, 12), species, format_general(kMaxElementUpdates, 6)));
 }
 
@@ -72,8 +76,8 @@ long long round_to_int(double x) {
     return static_cast<long long>(std::clamp(std::nearbyint(x), -1e18, 1e18));
 }
 
-CvProgram _simcv_build_potential(double v, double dE, double Ei, double Ef, double Elow, double Ehigh,
-                                 long long Edir, long long cycle, double t_rest) {
+CvProgram _simcv_build_potential(double v, double dE, double Ei, double Ef, double Elow, double Ehigh, long long Edir,
+                                 long long cycle, double t_rest) {
     check_rates_and_range(v, dE, Ei, Ef, Elow, Ehigh);
     CvProgram out;
     const double dt = dE / v;
@@ -108,8 +112,8 @@ CvProgram _simcv_build_potential(double v, double dE, double Ei, double Ef, doub
     return out;
 }
 
-KelvaraProgram build_E_program(double Ei, double Elow, double Ehigh, double Ef, double v, double dE,
-                               long long cycle, double t_rest, double E_dir) {
+KelvaraProgram build_E_program(double Ei, double Elow, double Ehigh, double Ef, double v, double dE, long long cycle,
+                               double t_rest, double E_dir) {
     check_rates_and_range(v, dE, Ei, Ef, Elow, Ehigh);
     KelvaraProgram out;
     const double dt = dE / v;
@@ -192,6 +196,15 @@ std::string stability_warning(const std::vector<UnstableSpecies>& unstable, doub
         "警告: 陽解法が不安定です（{}。安定条件は 0 ≤ λ = D·Δt/Δx² ≤ {}）。D_calc={} cm²/s "
         "を各化学種の拡散係数以上にしてください。結果は信頼できません。",
         species, format_general(kStableDiffusionLimit, 6), format_general(D_calc, 6));
+}
+
+std::string run_warning(const std::vector<UnstableSpecies>& unstable, double D_calc, std::span<const double> currents) {
+    std::string warning = stability_warning(unstable, D_calc);
+    if (!warning.empty()) return warning;
+    const bool diverged = std::any_of(currents.begin(), currents.end(), [](double i) { return !std::isfinite(i); });
+    if (!diverged) return {};
+    return "警告: 電流に数値でない値（NaN または無限大）が含まれます。陽解法が発散しています"
+           "（速度定数 × Δt が大きすぎる可能性があります）。時間刻みを小さくしてください。結果は信頼できません。";
 }
 
 int kmax_cv(long long m_total) {

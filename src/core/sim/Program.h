@@ -1,6 +1,7 @@
 #pragma once
 // Potential programs of the simulators and the grid quantities that follow from them.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ struct CvProgram {
 
 // The CV program of the built-in kernels. Throws Error for a non-positive v or dE and
 // SimNotice (info "走査範囲") when Ei or Ef lies outside [Elow, Ehigh].
-CvProgram _simcv_build_potential(double v, double dE, double Ei, double Ef, double Elow, double Ehigh,
-                                 long long Edir, long long cycle, double t_rest = 0.0);
+CvProgram _simcv_build_potential(double v, double dE, double Ei, double Ef, double Elow, double Ehigh, long long Edir,
+                                 long long cycle, double t_rest = 0.0);
 
 struct KelvaraProgram {
     std::vector<double> E_list;  // sweep points only
@@ -60,8 +61,8 @@ struct KelvaraProgram {
 
 // The CV program of the second engine of mechanism 10: truncated rest count, the direction
 // value used as a step factor, earliest reversal at point 2. Note the argument order.
-KelvaraProgram build_E_program(double Ei, double Elow, double Ehigh, double Ef, double v, double dE,
-                               long long cycle, double t_rest, double E_dir);
+KelvaraProgram build_E_program(double Ei, double Elow, double Ehigh, double Ef, double v, double dE, long long cycle,
+                               double t_rest, double E_dir);
 
 struct CaProgramSpec {
     std::string mode;  // "単一ステップ" or "二重ステップ"
@@ -85,9 +86,15 @@ int kmax_rounded(long long m_total);
 long long kmax_kelvara(long long m_rest, long long m_total);
 
 // Whether a species' D·dt/dx² keeps the explicit update stable (NaN does not).
-inline bool stable_diffusion(double lambda) { return lambda >= 0 && lambda <= kStableDiffusionLimit; }
+inline bool stable_diffusion(double lambda) {
+    return lambda >= 0 && lambda <= kStableDiffusionLimit;
+}
 // The warning a run carries when species leave the stable range; empty when none does.
 std::string stability_warning(const std::vector<UnstableSpecies>& unstable, double D_calc);
+// The warning of a finished run: the stability warning, or else, when some current is not a
+// finite number (a fast chemical step can diverge on a stable diffusion grid), a warning that
+// the result cannot be trusted; empty for a sound run.
+std::string run_warning(const std::vector<UnstableSpecies>& unstable, double D_calc, std::span<const double> currents);
 
 // Python-style conversions of a real to an integer: truncation, and half-even rounding;
 // both refuse NaN and infinities with the conversion's own message.

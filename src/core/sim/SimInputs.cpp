@@ -16,8 +16,7 @@ namespace {
 // when it holds a single quote and no double one; backslashes, the chosen quote and ASCII
 // control characters escaped, so that the message shows exactly what was typed.
 std::string quoted(std::string_view text) {
-    const bool double_quotes =
-        text.find('\'') != std::string_view::npos && text.find('"') == std::string_view::npos;
+    const bool double_quotes = text.find('\'') != std::string_view::npos && text.find('"') == std::string_view::npos;
     const char quote = double_quotes ? '"' : '\'';
     std::string out(1, quote);
     for (const char c : text) {

@@ -90,8 +90,8 @@ private:
         auto& list = by_code_[code];
         for (std::size_t j = 1; j <= E.size(); ++j) {
             list.push_back({name(code, fmt::format("n{}", j)), fmt::format("n{}", j), 1.0, "1", true});
-            list.push_back({name(code, fmt::format("E{}", j)), fmt::format("E{}", j), E[j - 1].first, E[j - 1].second,
-                            false});
+            list.push_back(
+                {name(code, fmt::format("E{}", j)), fmt::format("E{}", j), E[j - 1].first, E[j - 1].second, false});
         }
         list.push_back({name(code, "CR1_00"), "CR0", 0.001, "0.001", false});
         list.push_back({name(code, "DR1"), "DR", 1e-5, "1e-5", false});
@@ -200,7 +200,9 @@ std::vector<std::string_view> SimSettings::fixed_names() {
     return out;
 }
 
-const std::vector<MechanismInfo>& mechanism_table() { return kMechanisms; }
+const std::vector<MechanismInfo>& mechanism_table() {
+    return kMechanisms;
+}
 
 const MechanismInfo* find_mechanism(int code) {
     for (const auto& m : kMechanisms)
@@ -208,7 +210,9 @@ const MechanismInfo* find_mechanism(int code) {
     return nullptr;
 }
 
-const std::vector<ParamSpec>& mechanism_params(int code) { return param_table().of(code); }
+const std::vector<ParamSpec>& mechanism_params(int code) {
+    return param_table().of(code);
+}
 
 std::string mechanism_code_text(std::string_view selector) {
     const auto colon = selector.find(':');

@@ -75,8 +75,7 @@ KernelOutput run_step_loop(const std::array<const char*, S>& names, const std::a
 
     auto record_rows = [&](std::size_t m) {
         for (; next_row != wanted_rows.end() && next_row->first == m; ++next_row)
-            for (std::size_t s = 0; s < S; ++s)
-                out.species[s].rows[next_row->second].assign(cur[s], cur[s] + K);
+            for (std::size_t s = 0; s < S; ++s) out.species[s].rows[next_row->second].assign(cur[s], cur[s] + K);
     };
 
     std::array<double, S> c0{}, J{};

@@ -19,15 +19,13 @@ using namespace quorvex::figure;
 
 namespace {
 
-std::vector<double> linspace(double a, double b, size_t n)
-{
+std::vector<double> linspace(double a, double b, size_t n) {
     std::vector<double> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = a + (b - a) * static_cast<double>(i) / static_cast<double>(n - 1);
     return v;
 }
 
-std::vector<double> map_values(const std::vector<double>& xs, const std::function<double(double)>& f)
-{
+std::vector<double> map_values(const std::vector<double>& xs, const std::function<double(double)>& f) {
     std::vector<double> v;
     v.reserve(xs.size());
     for (double x : xs) v.push_back(f(x));
@@ -35,8 +33,7 @@ std::vector<double> map_values(const std::vector<double>& xs, const std::functio
 }
 
 LineProps line(QColor color = {}, double width = 1.5, LineStyle style = LineStyle::Solid, Marker marker = Marker::None,
-               double marker_size = 6)
-{
+               double marker_size = 6) {
     LineProps p;
     p.color = color;
     p.width_pt = width;
@@ -46,8 +43,7 @@ LineProps line(QColor color = {}, double width = 1.5, LineStyle style = LineStyl
     return p;
 }
 
-StrokeProps stroke(QColor color = Qt::black, double width = 1.5, LineStyle style = LineStyle::Solid)
-{
+StrokeProps stroke(QColor color = Qt::black, double width = 1.5, LineStyle style = LineStyle::Solid) {
     StrokeProps p;
     p.color = color;
     p.width_pt = width;
@@ -55,8 +51,7 @@ StrokeProps stroke(QColor color = Qt::black, double width = 1.5, LineStyle style
     return p;
 }
 
-TextProps text_style(QColor color, HAlign ha, VAlign va)
-{
+TextProps text_style(QColor color, HAlign ha, VAlign va) {
     TextProps p;
     p.color = color;
     p.halign = ha;
@@ -64,15 +59,13 @@ TextProps text_style(QColor color, HAlign ha, VAlign va)
     return p;
 }
 
-void labels(Axes& ax, const QString& title, const QString& x, const QString& y)
-{
+void labels(Axes& ax, const QString& title, const QString& x, const QString& y) {
     ax.title.text = title;
     ax.xaxis().label.text = x;
     ax.yaxis().label.text = y;
 }
 
-void legend(Axes& ax, LegendLoc loc = LegendLoc::Best, std::vector<LegendEntry> extra = {})
-{
+void legend(Axes& ax, LegendLoc loc = LegendLoc::Best, std::vector<LegendEntry> extra = {}) {
     std::vector<LegendEntry> entries = ax.legend_entries();
     for (auto& e : extra) entries.push_back(std::move(e));
     LegendParams p;
@@ -80,21 +73,21 @@ void legend(Axes& ax, LegendLoc loc = LegendLoc::Best, std::vector<LegendEntry> 
     ax.set_legend(Legend(std::move(entries), p));
 }
 
-void lines(Figure& fig)
-{
+void lines(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto x = linspace(0, 4 * std::numbers::pi, 400);
     ax.plot(x, map_values(x, [](double t) { return std::sin(t); }), {}, "sin x");
     ax.plot(x, map_values(x, [](double t) { return std::cos(t); }), line({}, 1.5, LineStyle::Dashed), "cos x");
-    ax.plot(x, map_values(x, [](double t) { return 0.5 * std::sin(2 * t); }), line({}, 1.5, LineStyle::DashDot), "½ sin 2x");
-    ax.plot(x, map_values(x, [](double t) { return std::exp(-t / 4) - 1; }), line({}, 2, LineStyle::Dotted), "e^(−x/4) − 1");
+    ax.plot(x, map_values(x, [](double t) { return 0.5 * std::sin(2 * t); }), line({}, 1.5, LineStyle::DashDot),
+            "½ sin 2x");
+    ax.plot(x, map_values(x, [](double t) { return std::exp(-t / 4) - 1; }), line({}, 2, LineStyle::Dotted),
+            "e^(−x/4) − 1");
     ax.xaxis().major_grid.visible = ax.yaxis().major_grid.visible = true;
     labels(ax, "Line styles", "Angle / rad", "Amplitude");
     legend(ax);
 }
 
-void log_axes(Figure& fig)
-{
+void log_axes(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto x = map_values(linspace(-3, 4, 200), [](double e) { return std::pow(10.0, e); });
     ax.plot(x, map_values(x, [](double v) { return v; }), {}, "y = x");
@@ -109,8 +102,7 @@ void log_axes(Figure& fig)
     legend(ax);
 }
 
-void semilog_negative(Figure& fig)
-{
+void semilog_negative(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto x = linspace(-1, 1, 401);
     // Values at or below zero cannot sit on a log axis: they are left out, the rest is drawn.
@@ -121,13 +113,13 @@ void semilog_negative(Figure& fig)
     legend(ax, LegendLoc::UpperLeft);
 }
 
-void twin(Figure& fig)
-{
+void twin(Figure& fig) {
     Axes& ax = fig.add_axes();
     Axes& right = fig.twinx(ax);
     const auto t = linspace(0, 10, 300);
     ax.plot(t, map_values(t, [](double v) { return 20 + 5 * std::sin(v); }), {}, "Temperature");
-    right.plot(t, map_values(t, [](double v) { return 2e-6 * std::cos(v / 2); }), line(cycle_color(1), 1.5, LineStyle::Dashed), "Current");
+    right.plot(t, map_values(t, [](double v) { return 2e-6 * std::cos(v / 2); }),
+               line(cycle_color(1), 1.5, LineStyle::Dashed), "Current");
     labels(ax, "Twin Y axis sharing X", "Time / s", "T / °C");
     right.yaxis().label.text = "i / A";
     std::vector<LegendEntry> entries = ax.legend_entries();
@@ -135,12 +127,14 @@ void twin(Figure& fig)
     ax.set_legend(Legend(entries));
 }
 
-void inverted(Figure& fig)
-{
+void inverted(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto e = linspace(0.8, -0.2, 500);
     std::vector<double> i;
-    for (double v : e) i.push_back(1e-6 * (std::exp(-(v - 0.3) * (v - 0.3) / 0.004) - 0.3 * std::exp(-(v - 0.25) * (v - 0.25) / 0.004)) + 2e-7 * v);
+    for (double v : e)
+        i.push_back(1e-6 *
+                        (std::exp(-(v - 0.3) * (v - 0.3) / 0.004) - 0.3 * std::exp(-(v - 0.25) * (v - 0.25) / 0.004)) +
+                    2e-7 * v);
     ax.plot(e, i, {}, "scan 1");
     ax.xaxis().set_inverted(true);
     ax.yaxis().set_inverted(true);
@@ -149,13 +143,13 @@ void inverted(Figure& fig)
     legend(ax);
 }
 
-void legend_best(Figure& fig)
-{
+void legend_best(Figure& fig) {
     Axes& ax = fig.add_axes();
     // Data fills every corner but the lower left: the legend must go there.
     const auto x = linspace(0, 10, 200);
     ax.plot(x, map_values(x, [](double v) { return 8 + 0.2 * std::sin(3 * v); }), {}, "upper band");
-    ax.plot(linspace(6, 10, 50), map_values(linspace(6, 10, 50), [](double v) { return 1 + 0.3 * std::cos(v); }), {}, "lower right");
+    ax.plot(linspace(6, 10, 50), map_values(linspace(6, 10, 50), [](double v) { return 1 + 0.3 * std::cos(v); }), {},
+            "lower right");
     ScatterProps props;
     props.color = cycle_color(2);
     ax.scatter({0.5, 1, 1.5, 9}, {9, 9.5, 8.5, 0.5}, props, "points");
@@ -163,23 +157,22 @@ void legend_best(Figure& fig)
     legend(ax);
 }
 
-void legend_columns(Figure& fig)
-{
+void legend_columns(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto x = linspace(0, 1, 50);
     for (int k = 0; k < 6; ++k)
-        ax.plot(x, map_values(x, [k](double v) { return std::pow(v, 1 + k * 0.5); }), line({}, 1.5, LineStyle::Solid, static_cast<Marker>(1 + k), 4), QString("n = %1").arg(1 + k * 0.5));
+        ax.plot(x, map_values(x, [k](double v) { return std::pow(v, 1 + k * 0.5); }),
+                line({}, 1.5, LineStyle::Solid, static_cast<Marker>(1 + k), 4), QString("n = %1").arg(1 + k * 0.5));
     labels(ax, "Legend: upper left, two columns", "x", "xⁿ");
     legend(ax, LegendLoc::UpperLeft);
     ax.legend()->params.columns = 2;
     ax.legend()->params.frame_on = true;
 }
 
-void scatter_markers(Figure& fig)
-{
+void scatter_markers(Figure& fig) {
     Axes& ax = fig.add_axes();
     const std::array<Marker, 7> markers{Marker::Circle, Marker::Square, Marker::TriangleUp, Marker::Diamond,
-                                        Marker::Cross, Marker::Plus, Marker::Star};
+                                        Marker::Cross,  Marker::Plus,   Marker::Star};
     std::mt19937 rng(7);
     std::normal_distribution<double> noise(0, 0.15);
     for (size_t k = 0; k < markers.size(); ++k) {
@@ -191,16 +184,14 @@ void scatter_markers(Figure& fig)
         ScatterProps props;
         props.marker = markers[k];
         props.area_pt2 = 40;
-        ax.scatter(xs, ys, props,
-                   QString("marker %1").arg(QString::fromUtf8(marker_code(markers[k]).data())));
+        ax.scatter(xs, ys, props, QString("marker %1").arg(QString::fromUtf8(marker_code(markers[k]).data())));
     }
     labels(ax, "Scatter markers", "index", "series");
     legend(ax, LegendLoc::CenterRight);
     ax.xaxis().set_limits(-1, 16);
 }
 
-void sticks(Figure& fig)
-{
+void sticks(Figure& fig) {
     Axes& ax = fig.add_axes();
     std::vector<double> xs{450, 520, 610, 790, 880, 1010, 1250, 1600, 1750, 2950, 3050};
     std::vector<double> ys{0.2, 0.8, 0.35, 1.0, 0.15, 0.55, 0.4, 0.9, 0.25, 0.6, 0.3};
@@ -216,8 +207,7 @@ void sticks(Figure& fig)
     legend(ax);
 }
 
-void arrows(Figure& fig)
-{
+void arrows(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto x = linspace(-0.2, 0.6, 400);
     ax.plot(x, map_values(x, [](double v) { return 5 * std::exp(-(v - 0.25) * (v - 0.25) / 0.005); }), {}, "peak");
@@ -232,8 +222,7 @@ void arrows(Figure& fig)
     legend(ax);
 }
 
-void minor_grid(Figure& fig)
-{
+void minor_grid(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto x = linspace(0, 2.5, 300);
     ax.plot(x, map_values(x, [](double v) { return v * v * v - 2 * v; }), line(Qt::black, 1));
@@ -256,8 +245,7 @@ void minor_grid(Figure& fig)
     labels(ax, "Minor ticks and grid, ticks inside on all sides", "x", "x³ − 2x");
 }
 
-void dense(Figure& fig)
-{
+void dense(Figure& fig) {
     Axes& ax = fig.add_axes();
     const size_t n = 1'000'000;
     std::vector<double> xs(n), ys(n);
@@ -272,8 +260,7 @@ void dense(Figure& fig)
     legend(ax);
 }
 
-void offsets(Figure& fig)
-{
+void offsets(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto x = linspace(100000.0, 100000.5, 100);
     ax.plot(x, map_values(x, [](double v) { return 3e-7 * std::sin((v - 100000) * 12); }), {}, "tiny signal");
@@ -281,8 +268,7 @@ void offsets(Figure& fig)
     legend(ax, LegendLoc::LowerLeft);
 }
 
-void japanese(Figure& fig)
-{
+void japanese(Figure& fig) {
     Axes& ax = fig.add_axes();
     const auto x = linspace(-0.5, 0.5, 200);
     ax.plot(x, map_values(x, [](double v) { return std::tanh(8 * v); }), {}, "データ : 電流");
@@ -291,8 +277,7 @@ void japanese(Figure& fig)
 }
 
 // The Notes tab's ready-made labels, each drawn through the math-text layout.
-void cheat_sheet(Figure& fig)
-{
+void cheat_sheet(Figure& fig) {
     fig.set_size_inches(8.8, 9.0);
     Axes& ax = fig.add_axes();
     ax.xaxis().set_limits(0, 2);
@@ -318,8 +303,7 @@ void cheat_sheet(Figure& fig)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: quorvex-figure-gallery OUTDIR\n");
@@ -332,11 +316,21 @@ int main(int argc, char** argv)
     }
     set_unicode_minus(false);
     const std::vector<std::pair<const char*, void (*)(Figure&)>> gallery{
-        {"01-lines", lines},           {"02-log-axes", log_axes},      {"03-semilog-nonpositive", semilog_negative},
-        {"04-twin-axis", twin},        {"05-inverted", inverted},      {"06-legend-best", legend_best},
-        {"07-legend-columns", legend_columns}, {"08-scatter-markers", scatter_markers}, {"09-sticks", sticks},
-        {"10-arrows", arrows},         {"11-minor-grid", minor_grid},  {"12-dense-1m", dense},
-        {"13-offsets", offsets},       {"14-japanese", japanese},      {"15-label-cheat-sheet", cheat_sheet},
+        {"01-lines", lines},
+        {"02-log-axes", log_axes},
+        {"03-semilog-nonpositive", semilog_negative},
+        {"04-twin-axis", twin},
+        {"05-inverted", inverted},
+        {"06-legend-best", legend_best},
+        {"07-legend-columns", legend_columns},
+        {"08-scatter-markers", scatter_markers},
+        {"09-sticks", sticks},
+        {"10-arrows", arrows},
+        {"11-minor-grid", minor_grid},
+        {"12-dense-1m", dense},
+        {"13-offsets", offsets},
+        {"14-japanese", japanese},
+        {"15-label-cheat-sheet", cheat_sheet},
     };
     int failures = 0;
     for (const auto& [name, build] : gallery) {

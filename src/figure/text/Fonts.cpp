@@ -61,8 +61,7 @@ constexpr std::array kSerifFamilies = {u"Times",     u"Liberation Serif", u"Time
 
 template <std::size_t N>
 bool listed(const std::array<const char16_t*, N>& names, const QString& family) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const char16_t* n) { return family == QString::fromUtf16(n); });
+    return std::any_of(names.begin(), names.end(), [&](const char16_t* n) { return family == QString::fromUtf16(n); });
 }
 
 }  // namespace
@@ -136,7 +135,9 @@ bool set_ms_gothic_font(const QString& windows_font_file) {
     return false;
 }
 
-QStringList _collect_installed_families() { return installed_families(); }
+QStringList _collect_installed_families() {
+    return installed_families();
+}
 
 QStringList _build_representative_font_list() {
     const QStringList installed = _collect_installed_families();

@@ -80,8 +80,7 @@ std::size_t pick_font(const std::vector<Face*>& fonts, char32_t code_point) {
 
 }  // namespace
 
-TextBox shape_run(const QString& text, const FaceSpec& face, double pixel_size,
-                  BoxMetrics metrics) {
+TextBox shape_run(const QString& text, const FaceSpec& face, double pixel_size, BoxMetrics metrics) {
     TextBox box;
     const std::vector<Face*> fonts = face_chain(face);
     if (fonts.empty()) return box;
@@ -101,14 +100,13 @@ TextBox shape_run(const QString& text, const FaceSpec& face, double pixel_size,
         const std::size_t font_index = pick_font(fonts, code_points[i]);
         qsizetype end = i + 1;
         while (end < code_points.size() && pick_font(fonts, code_points[end]) == font_index) ++end;
-        const QString run =
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(code_points.data() + i), end - i);
+        const QString run = QString::fromUcs4(reinterpret_cast<const char32_t*>(code_points.data() + i), end - i);
         Face& font = *fonts[font_index];
         const QRawFont& raw = font.raw();
         used[font_index] = true;
         const QList<quint32> glyphs = raw.glyphIndexesForString(run);
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(
-            glyphs, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+        const QList<QPointF> advances =
+            raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
         for (qsizetype g = 0; g < glyphs.size(); ++g) {
             const QPainterPath outline = to_device.map(font.outline(glyphs[g]));
             const double advance = advances[g].x() * scale;

@@ -31,14 +31,11 @@ struct Context {
     double px;
     int depth;
 
-    Context script() const {
-        return depth >= kMaxScriptDepth ? *this : Context{fontset, px * kScriptScale, depth + 1};
-    }
+    Context script() const { return depth >= kMaxScriptDepth ? *this : Context{fontset, px * kScriptScale, depth + 1}; }
 };
 
 QString roman_family(MathFontSet set) {
-    return set == MathFontSet::DejaVuSerif ? QStringLiteral("DejaVu Serif")
-                                           : QStringLiteral("DejaVu Sans");
+    return set == MathFontSet::DejaVuSerif ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans");
 }
 
 // Latin, Greek lower-case and Cyrillic letters lean in plain math; Greek capitals, digits,
@@ -99,9 +96,8 @@ public:
             if (node.kind == MathNode::Kind::Symbol &&
                 (node.cls == SymbolClass::Binary || node.cls == SymbolClass::Relation)) {
                 const std::optional<SymbolClass> next = next_class(nodes, i + 1);
-                const bool spaced =
-                    node.cls == SymbolClass::Relation ||
-                    (previous && operand_before(*previous) && next && operand_after(*next));
+                const bool spaced = node.cls == SymbolClass::Relation ||
+                                    (previous && operand_before(*previous) && next && operand_after(*next));
                 const SymbolClass effective = spaced ? node.cls : SymbolClass::Ordinary;
                 const double space = kOperatorSpace * ctx_.px;
                 if (spaced && previous) box.add_space(space);
@@ -116,8 +112,7 @@ public:
                 const FaceSpec face = face_for(node, ctx_.fontset);
                 std::size_t end = i + 1;
                 while (end < nodes.size() && nodes[end].kind == MathNode::Kind::Symbol &&
-                       nodes[end].cls != SymbolClass::Binary &&
-                       nodes[end].cls != SymbolClass::Relation &&
+                       nodes[end].cls != SymbolClass::Binary && nodes[end].cls != SymbolClass::Relation &&
                        same_face(face_for(nodes[end], ctx_.fontset), face)) {
                     ++end;
                 }
@@ -134,9 +129,7 @@ public:
     }
 
 private:
-    static bool operand_before(SymbolClass c) {
-        return c == SymbolClass::Ordinary || c == SymbolClass::Close;
-    }
+    static bool operand_before(SymbolClass c) { return c == SymbolClass::Ordinary || c == SymbolClass::Close; }
     static bool operand_after(SymbolClass c) {
         return c == SymbolClass::Ordinary || c == SymbolClass::Open || c == SymbolClass::Binary;
     }
@@ -192,8 +185,7 @@ private:
         }
         if (node.has_lower) {
             sub = small.list(node.lower);
-            down =
-                std::max({down, sup ? kSub2 * em : kSub1 * em, sub->ascent - 0.8 * kXHeight * em});
+            down = std::max({down, sup ? kSub2 * em : kSub1 * em, sub->ascent - 0.8 * kXHeight * em});
         }
         if (sup && sub) {
             // Keep a clear gap between the two scripts, lifting the superscript if need be.
@@ -226,11 +218,9 @@ private:
 
     // Height of the math axis (the middle of a minus sign), where fraction bars sit.
     double axis_height() const {
-        const TextBox minus =
-            shape_run(QStringLiteral("\u2212"), {roman_family(ctx_.fontset), QFont::Normal, false},
-                      ctx_.px, BoxMetrics::Ink);
-        return minus.ascent > 0 ? minus.ascent - 0.5 * (minus.ascent + minus.descent)
-                                : 0.25 * ctx_.px;
+        const TextBox minus = shape_run(QStringLiteral("\u2212"), {roman_family(ctx_.fontset), QFont::Normal, false},
+                                        ctx_.px, BoxMetrics::Ink);
+        return minus.ascent > 0 ? minus.ascent - 0.5 * (minus.ascent + minus.descent) : 0.25 * ctx_.px;
     }
 
     TextBox fraction(const MathNode& node) const {

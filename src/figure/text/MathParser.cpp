@@ -11,7 +11,9 @@ namespace quorvex::figure::text::detail {
 
 namespace {
 
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool is_ascii_letter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 
 struct SpacingCommand {
     std::u32string_view name;
@@ -31,10 +33,9 @@ struct AlphabetCommand {
 };
 
 constexpr AlphabetCommand kAlphabets[] = {
-    {U"mathrm", MathAlphabet::Roman},      {U"mathit", MathAlphabet::Italic},
-    {U"mathbf", MathAlphabet::Bold},       {U"mathsf", MathAlphabet::SansSerif},
-    {U"mathtt", MathAlphabet::Typewriter}, {U"text", MathAlphabet::Text},
-    {U"textrm", MathAlphabet::Text},       {U"mathdefault", MathAlphabet::Default},
+    {U"mathrm", MathAlphabet::Roman},     {U"mathit", MathAlphabet::Italic},       {U"mathbf", MathAlphabet::Bold},
+    {U"mathsf", MathAlphabet::SansSerif}, {U"mathtt", MathAlphabet::Typewriter},   {U"text", MathAlphabet::Text},
+    {U"textrm", MathAlphabet::Text},      {U"mathdefault", MathAlphabet::Default},
 };
 
 // Characters that stand for themselves after a backslash.

@@ -23,15 +23,16 @@ constexpr Example kMixedExamples[] = {
 QString example_lines(const Example* begin, const Example* end) {
     QString text;
     for (const Example* e = begin; e != end; ++e) {
-        text += QStringLiteral("  ") + QString::fromUtf8(e->caption) + QString::fromUtf8(e->label) +
-                u'\n';
+        text += QStringLiteral("  ") + QString::fromUtf8(e->caption) + QString::fromUtf8(e->label) + u'\n';
     }
     return text;
 }
 
 }  // namespace
 
-QString mathtext_help_title() { return QStringLiteral("ラベルの数式記法（MathText）"); }
+QString mathtext_help_title() {
+    return QStringLiteral("ラベルの数式記法（MathText）");
+}
 
 QString mathtext_help_text() {
     QString text = QStringLiteral(

@@ -33,8 +33,7 @@ std::vector<Segment> split_math(const QString& line) {
         const QChar c = line[i];
         if (c == u'\\' && i + 1 < line.size() && line[i + 1] == u'$') {
             // In math the escape is the parser's business.
-            segments.back().text +=
-                segments.back().math ? QStringLiteral("\\$") : QStringLiteral("$");
+            segments.back().text += segments.back().math ? QStringLiteral("\\$") : QStringLiteral("$");
             ++i;
         } else if (c == u'$') {
             ++dollars;
@@ -74,9 +73,8 @@ Line layout_line(const QString& line, const TextStyle& style, double px) {
     try {
         for (const Segment& segment : split_math(line)) {
             if (segment.text.isEmpty()) continue;
-            result.box.append(
-                segment.math ? detail::layout_math(detail::parse_math(segment.text), fontset, px)
-                             : plain_run(segment.text));
+            result.box.append(segment.math ? detail::layout_math(detail::parse_math(segment.text), fontset, px)
+                                           : plain_run(segment.text));
         }
     } catch (const detail::MathSyntaxError&) {
         result = Line{};

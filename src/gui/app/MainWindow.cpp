@@ -57,9 +57,7 @@ UiServices& make_ui(MainWindow* window, UiServices* given, std::unique_ptr<UiSer
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
-    : QMainWindow(parent),
-      state_(state),
-      app_(state, {make_ui(this, ui, own_ui_, state), scheduler_, windows_}) {
+    : QMainWindow(parent), state_(state), app_(state, {make_ui(this, ui, own_ui_, state), scheduler_, windows_}) {
     setWindowTitle(QString("Quorvex %1  with Kelvara").arg(kAppVersion));
     resize(1200, 680);
     setMinimumSize(1050, 595);
@@ -69,8 +67,8 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     if (!_ms_gothic_ok) {
         QTimer::singleShot(100, this, [this] {
             app_.ctx.ui.show_warning("フォント",
-                                 "MS Gothic が見つかりませんでした。既定フォントで表示します。\n"
-                                 "（Windows以外、または最小構成の環境だと発生することがあります）");
+                                     "MS Gothic が見つかりませんでした。既定フォントで表示します。\n"
+                                     "（Windows以外、または最小構成の環境だと発生することがあります）");
         });
     }
 }
@@ -142,8 +140,9 @@ QWidget* MainWindow::build_right_pane() {
 }
 
 QWidget* MainWindow::build_files_tab(QWidget* parent) {
-    files_tab_ = new FilesTab(app_.ctx, app_.files, [this] { open_manage_dialog(); },
-                              [this] { app_.ctx.hooks.clear_current_plot(); }, parent);
+    files_tab_ = new FilesTab(
+        app_.ctx, app_.files, [this] { open_manage_dialog(); }, [this] { app_.ctx.hooks.clear_current_plot(); },
+        parent);
     return files_tab_;
 }
 
@@ -191,7 +190,8 @@ void MainWindow::open_manage_dialog() {
 }
 
 void MainWindow::show_mathtext_help() {
-    app_.ctx.ui.show_info(figure::text::mathtext_help_title().toStdString(), figure::text::mathtext_help_text().toStdString());
+    app_.ctx.ui.show_info(figure::text::mathtext_help_title().toStdString(),
+                          figure::text::mathtext_help_text().toStdString());
 }
 
 void MainWindow::reset_window_size() {

@@ -80,9 +80,13 @@ std::optional<std::string> QtUiServices::choose_color(const std::string& title, 
     return c.name(QColor::HexRgb).toStdString();
 }
 
-void QtUiServices::set_clipboard(const std::string& text) { QApplication::clipboard()->setText(q(text)); }
+void QtUiServices::set_clipboard(const std::string& text) {
+    QApplication::clipboard()->setText(q(text));
+}
 
-std::string QtUiServices::clipboard() { return QApplication::clipboard()->text().toStdString(); }
+std::string QtUiServices::clipboard() {
+    return QApplication::clipboard()->text().toStdString();
+}
 
 bool QtUiServices::open_in_viewer(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(q(path)));

@@ -45,9 +45,10 @@ QTabBar::tab:selected { color: #000000; font-weight: bold; }
 QTabWidget[compactTabs="true"] QTabBar::tab { margin-left: 2px; padding: 4px 4px; }
 )";
     for (const auto& s : kNamedStyles) {
-        qss += QString("QPushButton[actionStyle=\"%1\"] { background: %2; padding: %6px %5px; }\n"
-                       "QPushButton[actionStyle=\"%1\"]:hover { background: %3; }\n"
-                       "QPushButton[actionStyle=\"%1\"]:pressed { background: %4; }\n")
+        qss += QString(
+                   "QPushButton[actionStyle=\"%1\"] { background: %2; padding: %6px %5px; }\n"
+                   "QPushButton[actionStyle=\"%1\"]:hover { background: %3; }\n"
+                   "QPushButton[actionStyle=\"%1\"]:pressed { background: %4; }\n")
                    .arg(s.name, s.background, s.active, s.pressed)
                    .arg(s.pad_x)
                    .arg(s.pad_y);
@@ -57,14 +58,22 @@ QTabWidget[compactTabs="true"] QTabBar::tab { margin-left: 2px; padding: 4px 4px
 
 const char* name_of(ButtonStyle style) {
     switch (style) {
-        case ButtonStyle::Plain: return "";
-        case ButtonStyle::ActionPrimary: return "ActionPrimary";
-        case ButtonStyle::ActionSecondary: return "ActionSecondary";
-        case ButtonStyle::ActionTertiary: return "ActionTertiary";
-        case ButtonStyle::ActionQuaternary: return "ActionQuaternary";
-        case ButtonStyle::Highlight_1: return "Highlight_1";
-        case ButtonStyle::Highlight_2: return "Highlight_2";
-        case ButtonStyle::Highlight_3: return "Highlight_3";
+        case ButtonStyle::Plain:
+            return "";
+        case ButtonStyle::ActionPrimary:
+            return "ActionPrimary";
+        case ButtonStyle::ActionSecondary:
+            return "ActionSecondary";
+        case ButtonStyle::ActionTertiary:
+            return "ActionTertiary";
+        case ButtonStyle::ActionQuaternary:
+            return "ActionQuaternary";
+        case ButtonStyle::Highlight_1:
+            return "Highlight_1";
+        case ButtonStyle::Highlight_2:
+            return "Highlight_2";
+        case ButtonStyle::Highlight_3:
+            return "Highlight_3";
     }
     return "";
 }

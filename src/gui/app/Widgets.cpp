@@ -29,7 +29,9 @@ private:
 
 }  // namespace
 
-void set_char_width(QWidget* widget, int chars) { widget->setMinimumWidth(char_width(widget, chars)); }
+void set_char_width(QWidget* widget, int chars) {
+    widget->setMinimumWidth(char_width(widget, chars));
+}
 
 void set_rows(QListWidget* list, int rows, int min_rows) {
     const int frame = 2 * list->frameWidth() + 6;

@@ -14,8 +14,12 @@ class QWidget;
 
 namespace quorvex::gui {
 
-inline QString q(const std::string& s) { return QString::fromStdString(s); }
-inline std::string to_std(const QString& text) { return text.toStdString(); }
+inline QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string to_std(const QString& text) {
+    return text.toStdString();
+}
 
 // Minimum width of a control that holds `chars` digits.
 void set_char_width(QWidget* widget, int chars);

@@ -53,10 +53,10 @@ QWidget* FilesTab::build_buttons(std::function<void()> open_manage_dialog, std::
     row1->addWidget(make_button(box, "選択削除", ButtonStyle::Plain, 10, [this] { files_.remove_selected_files(); }));
     row1->addWidget(make_button(box, "全クリア", ButtonStyle::Plain, 10, [this] { files_.clear_files(); }));
     row1->addStretch(1);
-    row1->addWidget(make_button(box, "プロット読込", ButtonStyle::Highlight_1, 10,
-                                [&hooks] { hooks.load_project_bundle(); }));
-    row1->addWidget(make_button(box, "プロット保存", ButtonStyle::Highlight_2, 10,
-                                [&hooks] { hooks.save_project_bundle(); }));
+    row1->addWidget(
+        make_button(box, "プロット読込", ButtonStyle::Highlight_1, 10, [&hooks] { hooks.load_project_bundle(); }));
+    row1->addWidget(
+        make_button(box, "プロット保存", ButtonStyle::Highlight_2, 10, [&hooks] { hooks.save_project_bundle(); }));
     v->addLayout(row1);
 
     files_list_ = new QListWidget(box);
@@ -69,8 +69,8 @@ QWidget* FilesTab::build_buttons(std::function<void()> open_manage_dialog, std::
     row2->addWidget(new QLabel("表示順：", box));
     row2->addWidget(make_button(box, "▲", ButtonStyle::Plain, 3, [this] { files_.move_selected_file(-1); }));
     row2->addWidget(make_button(box, "▼", ButtonStyle::Plain, 3, [this] { files_.move_selected_file(+1); }));
-    row2->addWidget(make_button(box, "解析に追加", ButtonStyle::Highlight_1, 0,
-                                [&hooks] { hooks.send_selected_to_analysis(); }));
+    row2->addWidget(
+        make_button(box, "解析に追加", ButtonStyle::Highlight_1, 0, [&hooks] { hooks.send_selected_to_analysis(); }));
     row2->addWidget(make_button(box, "表示中を解析に追加", ButtonStyle::Highlight_1, 0,
                                 [&hooks] { hooks.send_visible_to_analysis(); }));
     row2->addStretch(1);
@@ -116,9 +116,9 @@ QWidget* FilesTab::build_panel() {
     set_rows(y_list_, 5);
     g->addWidget(y_list_, 3, 1, 1, 2);
     Hooks& hooks = ctx_.hooks;
-    g->addWidget(make_button(frame, "系列スタイル", ButtonStyle::Plain, 0,
-                             [&hooks] { hooks.open_series_style_dialog(); }),
-                 3, 3, Qt::AlignTop);
+    g->addWidget(
+        make_button(frame, "系列スタイル", ButtonStyle::Plain, 0, [&hooks] { hooks.open_series_style_dialog(); }), 3, 3,
+        Qt::AlignTop);
 
     g->addWidget(new QLabel("色：", frame), 4, 0);
     swatch_ = new QFrame(frame);
@@ -129,8 +129,10 @@ QWidget* FilesTab::build_panel() {
     follow(swatch_, p.sel_color_var, [this](const std::optional<std::string>& c) { update_swatch(c); });
     auto* row4 = new QHBoxLayout;
     row4->addWidget(swatch_);
-    row4->addWidget(make_button(frame, "色を選ぶ", ButtonStyle::Plain, 0, [this] { files_.choose_color_for_selected_file(); }));
-    row4->addWidget(make_button(frame, "自動色に戻す", ButtonStyle::Plain, 0, [this] { files_.reset_color_for_selected_file(); }));
+    row4->addWidget(
+        make_button(frame, "色を選ぶ", ButtonStyle::Plain, 0, [this] { files_.choose_color_for_selected_file(); }));
+    row4->addWidget(
+        make_button(frame, "自動色に戻す", ButtonStyle::Plain, 0, [this] { files_.reset_color_for_selected_file(); }));
     row4->addStretch(1);
     g->addLayout(row4, 4, 1, 1, 3);
 
@@ -166,7 +168,8 @@ QLayout* FilesTab::build_header_row(QWidget* frame) {
     header_rows->setRange(0, 50);
     bind(header_rows, ctx_.state.files.sel_header_rows_var);
     row->addWidget(header_rows);
-    row->addWidget(make_button(frame, "再読込", ButtonStyle::Highlight_1, 0, [this] { files_.reload_selected_file(); }));
+    row->addWidget(
+        make_button(frame, "再読込", ButtonStyle::Highlight_1, 0, [this] { files_.reload_selected_file(); }));
     row->addWidget(new QLabel("自動ヘッダー：col_0, col_1, ...", frame));
     return row;
 }
@@ -206,9 +209,8 @@ void FilesTab::bind_lists() {
             if (i >= 0 && i < y_list_->count()) y_list_->item(i)->setSelected(true);
         y_list_->setSelectionMode(QAbstractItemView::SingleSelection);
     });
-    connect(y_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        ctx_.state.files.sel_y_chosen_var.set({y_list_->row(item)});
-    });
+    connect(y_list_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ctx_.state.files.sel_y_chosen_var.set({y_list_->row(item)}); });
 }
 
 void FilesTab::update_swatch(const std::optional<std::string>& color) {

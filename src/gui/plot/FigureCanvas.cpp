@@ -34,8 +34,7 @@ void FigureCanvas::paintEvent(QPaintEvent*) {
     // The figure is laid out in its own pixels at its dpi; the widget may be a different
     // size for a moment while the window settles, so scale to fit.
     const QSizeF size = figure_.size_px();
-    if (size.width() > 0 && size.height() > 0)
-        painter.scale(width() / size.width(), height() / size.height());
+    if (size.width() > 0 && size.height() > 0) painter.scale(width() / size.width(), height() / size.height());
     try {
         figure::draw_figure(figure_, painter);
         ++draws_;

@@ -51,8 +51,10 @@ NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QW
     add("ホーム", "元の表示に戻す（h）", [this] { home(); });
     add("◀ 戻る", "前の表示（c）", [this] { back(); });
     add("進む ▶", "次の表示（v）", [this] { forward(); });
-    pan_button_ = add("パン", "左ドラッグで移動（p）", [this] { set_mode(mode_ == Mode::Pan ? Mode::None : Mode::Pan); }, true);
-    zoom_button_ = add("ズーム", "矩形で拡大（o）", [this] { set_mode(mode_ == Mode::Zoom ? Mode::None : Mode::Zoom); }, true);
+    pan_button_ = add(
+        "パン", "左ドラッグで移動（p）", [this] { set_mode(mode_ == Mode::Pan ? Mode::None : Mode::Pan); }, true);
+    zoom_button_ = add(
+        "ズーム", "矩形で拡大（o）", [this] { set_mode(mode_ == Mode::Zoom ? Mode::None : Mode::Zoom); }, true);
     add("保存", "画像を保存（Ctrl+S）", [this] {
         if (on_save) on_save();
     });
@@ -129,9 +131,13 @@ QPointF NavigationToolbar::to_figure(const QPointF& p) const {
                    p.y() * size.height() / std::max(1, canvas_->height()));
 }
 
-bool NavigationToolbar::inside_axes(const QPointF& f) const { return canvas_->figure().axes_box().contains(f); }
+bool NavigationToolbar::inside_axes(const QPointF& f) const {
+    return canvas_->figure().axes_box().contains(f);
+}
 
-QString NavigationToolbar::coordinates_text() const { return coords_->text(); }
+QString NavigationToolbar::coordinates_text() const {
+    return coords_->text();
+}
 
 void NavigationToolbar::update_coordinates(const QPointF& widget_pos) {
     figure::Figure& fig = canvas_->figure();
@@ -213,7 +219,8 @@ bool NavigationToolbar::eventFilter(QObject* watched, QEvent* event) {
             if (!dragging_) return false;
             last_pos_ = to_figure(e->position());
             if (mode_ == Mode::Pan) pan_by(press_pos_, last_pos_);
-            if (mode_ == Mode::Zoom && band_) band_->setGeometry(QRect(band_origin_, e->position().toPoint()).normalized());
+            if (mode_ == Mode::Zoom && band_)
+                band_->setGeometry(QRect(band_origin_, e->position().toPoint()).normalized());
             return true;
         }
         case QEvent::MouseButtonRelease: {
@@ -241,13 +248,31 @@ bool NavigationToolbar::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             switch (e->key()) {
-                case Qt::Key_H: case Qt::Key_R: case Qt::Key_Home: home(); return true;
-                case Qt::Key_C: case Qt::Key_Left: case Qt::Key_Backspace: back(); return true;
-                case Qt::Key_V: case Qt::Key_Right: forward(); return true;
-                case Qt::Key_P: set_mode(mode_ == Mode::Pan ? Mode::None : Mode::Pan); return true;
-                case Qt::Key_O: set_mode(mode_ == Mode::Zoom ? Mode::None : Mode::Zoom); return true;
-                case Qt::Key_Escape: set_mode(Mode::None); return true;
-                default: return false;
+                case Qt::Key_H:
+                case Qt::Key_R:
+                case Qt::Key_Home:
+                    home();
+                    return true;
+                case Qt::Key_C:
+                case Qt::Key_Left:
+                case Qt::Key_Backspace:
+                    back();
+                    return true;
+                case Qt::Key_V:
+                case Qt::Key_Right:
+                    forward();
+                    return true;
+                case Qt::Key_P:
+                    set_mode(mode_ == Mode::Pan ? Mode::None : Mode::Pan);
+                    return true;
+                case Qt::Key_O:
+                    set_mode(mode_ == Mode::Zoom ? Mode::None : Mode::Zoom);
+                    return true;
+                case Qt::Key_Escape:
+                    set_mode(Mode::None);
+                    return true;
+                default:
+                    return false;
             }
         }
         default:

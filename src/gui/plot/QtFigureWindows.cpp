@@ -7,8 +7,7 @@ QtFigureWindows::~QtFigureWindows() {
         if (window) window->close();
 }
 
-plot::FigureWindows::Id QtFigureWindows::open(const std::string& title, double width_in, double height_in,
-                                              double dpi) {
+plot::FigureWindows::Id QtFigureWindows::open(const std::string& title, double width_in, double height_in, double dpi) {
     auto* window = new FigureWindow(QString::fromStdString(title), width_in, height_in, dpi, parent_);
     window->show();
     const Id id = next_id_++;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/app/AppState.h"
-#include "core/app/Hooks.h"
 #include "core/app/Debouncer.h"
-#include "core/base/Log.h"
+#include "core/app/Hooks.h"
 #include "core/app/ManualScheduler.h"
+#include "core/base/Log.h"
 
 namespace quorvex {
 namespace {
@@ -18,7 +18,8 @@ TEST(Debounce, BurstUnderOneKeyRunsOnceAfterTheLastCall) {
     debouncer._debounce("redraw", [&] { ++redraws; });
     scheduler.advance(100ms);
     debouncer._debounce("redraw", [&] { ++redraws; });
-    debouncer._debounce("legend", [&] { ++other; }, 30ms);
+    debouncer._debounce(
+        "legend", [&] { ++other; }, 30ms);
     scheduler.advance(100ms);  // 200 ms: the first timer was replaced, the second is due at 250
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(other, 1);

@@ -18,10 +18,14 @@ namespace {
 // One representative text per kind; each is already in its canonical form.
 std::string representative(SettingType type) {
     switch (type) {
-        case SettingType::Text: return "a, \"b\" Δy";
-        case SettingType::Flag: return "true";
-        case SettingType::Integer: return "-12";
-        case SettingType::Number: return "0.1";
+        case SettingType::Text:
+            return "a, \"b\" Δy";
+        case SettingType::Flag:
+            return "true";
+        case SettingType::Integer:
+            return "-12";
+        case SettingType::Number:
+            return "0.1";
     }
     return {};
 }
@@ -174,8 +178,8 @@ TEST(SettingsTables, RecordsStartWithTheirDocumentedValues) {
     AppState state;
     ASSERT_EQ(state.scale_arrows.size(), 1u);
     const std::pair<const char*, const char*> arrow[] = {
-        {"enable", "true"}, {"orientation", "縦"},   {"x_y", ""},      {"style", "両端"},
-        {"label", "Δy"},    {"label_position", "auto"}, {"lw", "1.0"},   {"head_size", "10.0"},
+        {"enable", "true"},     {"orientation", "縦"},      {"x_y", ""},   {"style", "両端"},
+        {"label", "Δy"},        {"label_position", "auto"}, {"lw", "1.0"}, {"head_size", "10.0"},
         {"label_size", "10.0"}, {"color", "#000000"},
     };
     for (const auto& [name, text] : arrow)
@@ -184,8 +188,11 @@ TEST(SettingsTables, RecordsStartWithTheirDocumentedValues) {
 
     image_export::SaveImageOptions options;
     const std::pair<const char*, const char*> dialog[] = {
-        {"boundary", "tight（余白を自動調整）"}, {"extra_margin_mm", "2.0"}, {"run_tight_layout", "true"},
-        {"autoscale_x", "false"}, {"keep_visual_text_scale", "true"},
+        {"boundary", "tight（余白を自動調整）"},
+        {"extra_margin_mm", "2.0"},
+        {"run_tight_layout", "true"},
+        {"autoscale_x", "false"},
+        {"keep_visual_text_scale", "true"},
     };
     for (const auto& [name, text] : dialog)
         EXPECT_EQ(find_setting(options, image_export::kSaveImageOptionsFields, name)->text(), text) << name;

@@ -18,13 +18,11 @@ struct Published {
 // Standard atomic weights (IUPAC 2021), CRC densities, Cordero covalent radii.
 TEST(Elements, AgreeWithPublishedFigures) {
     const Published cases[] = {
-        {"H", 1, 1.008, 0.00008988, 0.31},       {"C", 6, 12.011, 2.267, 0.76},
-        {"O", 8, 15.999, 0.001429, 0.66},        {"Na", 11, 22.98976928, 0.971, 1.66},
-        {"Cl", 17, 35.45, 0.003214, 1.02},       {"Fe", 26, 55.845, 7.874, 1.32},
-        {"Cu", 29, 63.546, 8.96, 1.32},          {"Br", 35, 79.904, 3.122, 1.20},
-        {"Tc", 43, 98, 11.5, 1.47},              {"Au", 79, 196.966570, 19.3, 1.36},
-        {"Hg", 80, 200.592, 13.534, 1.32},       {"U", 92, 238.02891, 19.1, 1.96},
-        {"At", 85, 210, NAN, 1.50},              {"Og", 118, 294, NAN, NAN},
+        {"H", 1, 1.008, 0.00008988, 0.31},    {"C", 6, 12.011, 2.267, 0.76},     {"O", 8, 15.999, 0.001429, 0.66},
+        {"Na", 11, 22.98976928, 0.971, 1.66}, {"Cl", 17, 35.45, 0.003214, 1.02}, {"Fe", 26, 55.845, 7.874, 1.32},
+        {"Cu", 29, 63.546, 8.96, 1.32},       {"Br", 35, 79.904, 3.122, 1.20},   {"Tc", 43, 98, 11.5, 1.47},
+        {"Au", 79, 196.966570, 19.3, 1.36},   {"Hg", 80, 200.592, 13.534, 1.32}, {"U", 92, 238.02891, 19.1, 1.96},
+        {"At", 85, 210, NAN, 1.50},           {"Og", 118, 294, NAN, NAN},
     };
     for (const Published& p : cases) {
         SCOPED_TRACE(p.symbol);
@@ -33,8 +31,14 @@ TEST(Elements, AgreeWithPublishedFigures) {
         EXPECT_EQ(e->number, p.number);
         EXPECT_EQ(element_by_number(p.number), e);
         EXPECT_DOUBLE_EQ(e->mass, p.mass);
-        if (std::isnan(p.density)) EXPECT_TRUE(std::isnan(e->density)); else EXPECT_DOUBLE_EQ(e->density, p.density);
-        if (std::isnan(p.radius)) EXPECT_TRUE(std::isnan(e->covalent_radius)); else EXPECT_DOUBLE_EQ(e->covalent_radius, p.radius);
+        if (std::isnan(p.density))
+            EXPECT_TRUE(std::isnan(e->density));
+        else
+            EXPECT_DOUBLE_EQ(e->density, p.density);
+        if (std::isnan(p.radius))
+            EXPECT_TRUE(std::isnan(e->covalent_radius));
+        else
+            EXPECT_DOUBLE_EQ(e->covalent_radius, p.radius);
     }
 }
 

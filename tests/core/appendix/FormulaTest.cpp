@@ -97,17 +97,21 @@ TEST(Formula, MalformedTextFailsWithAReason) {
 
 TEST(Formula, MolarMassesAgreeWithPublishedValues) {
     const std::pair<const char*, double> cases[] = {
-        {"H2O", 18.015},           {"CO2", 44.009},         {"NaCl", 58.443},          {"C6H12O6", 180.156},
-        {"C2H5OH", 46.069},        {"CH4", 16.043},         {"NH3", 17.031},           {"C6H6", 78.114},
-        {"CH3COOH", 60.052},       {"H2SO4", 98.079},       {"CaCO3", 100.087},        {"CuSO4·5H2O", 249.685},
-        {"FeSO4 7H2O", 278.01},    {"KMnO4", 158.034},      {"K2Cr2O7", 294.185},      {"Ca(OH)2", 74.093},
-        {"K3[Fe(CN)6]", 329.24},   {"K4[Fe(CN)6]·3H2O", 422.388}, {"NaOH", 39.997},    {"HCl", 36.46},
-        {"HNO3", 63.012},          {"H3PO4", 97.994},       {"NaHCO3", 84.007},        {"Na2CO3", 105.988},
-        {"Fe(C5H5)2", 186.04},     {"AgNO3", 169.872},      {"CH3CN", 41.053},         {"C12H22O11", 342.30},
-        {"C8H10N4O2", 194.194},    {"MgSO4(H2O)7", 246.47}, {"PbI2", 461.01},          {"TiO2", 79.866},
-        {"Cu(NO3)2", 187.56},      {"KI", 166.0028},
+        {"H2O", 18.015},        {"CO2", 44.009},         {"NaCl", 58.443},
+        {"C6H12O6", 180.156},   {"C2H5OH", 46.069},      {"CH4", 16.043},
+        {"NH3", 17.031},        {"C6H6", 78.114},        {"CH3COOH", 60.052},
+        {"H2SO4", 98.079},      {"CaCO3", 100.087},      {"CuSO4·5H2O", 249.685},
+        {"FeSO4 7H2O", 278.01}, {"KMnO4", 158.034},      {"K2Cr2O7", 294.185},
+        {"Ca(OH)2", 74.093},    {"K3[Fe(CN)6]", 329.24}, {"K4[Fe(CN)6]·3H2O", 422.388},
+        {"NaOH", 39.997},       {"HCl", 36.46},          {"HNO3", 63.012},
+        {"H3PO4", 97.994},      {"NaHCO3", 84.007},      {"Na2CO3", 105.988},
+        {"Fe(C5H5)2", 186.04},  {"AgNO3", 169.872},      {"CH3CN", 41.053},
+        {"C12H22O11", 342.30},  {"C8H10N4O2", 194.194},  {"MgSO4(H2O)7", 246.47},
+        {"PbI2", 461.01},       {"TiO2", 79.866},        {"Cu(NO3)2", 187.56},
+        {"KI", 166.0028},
     };
-    for (const auto& [formula, published] : cases) EXPECT_NEAR(Formula::parse(formula).molar_mass(), published, 0.01) << formula;
+    for (const auto& [formula, published] : cases)
+        EXPECT_NEAR(Formula::parse(formula).molar_mass(), published, 0.01) << formula;
 }
 
 TEST(Formula, MassFractionsFollowTheCountsAndSumToOne) {

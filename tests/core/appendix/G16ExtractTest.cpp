@@ -67,7 +67,8 @@ TEST(G16Extract, UndecodableBytesDroppedLineEndsAndEntitiesRestored) {
     EXPECT_EQ(lines(t), (Lines{"quorvex-g16-entities.log,1,3.25,381.5,0.1,12 -> 13 0.70"}));
 
     // A Shift_JIS comment read as cp932 survives; read as UTF-8 its bytes are dropped.
-    const std::string sjis = write_temp("quorvex-g16-sjis.log", " \x83\x65\x83\x58\x83\x67\n 1  C  Isotropic = 1.5  Anisotropy = 2\n");
+    const std::string sjis =
+        write_temp("quorvex-g16-sjis.log", " \x83\x65\x83\x58\x83\x67\n 1  C  Isotropic = 1.5  Anisotropy = 2\n");
     EXPECT_EQ(lines(g16_extract({{sjis}, "NMR", "cp932", "", ""})), (Lines{"quorvex-g16-sjis.log,1,C,1.5,2"}));
     EXPECT_EQ(g16_read_text(sjis, "cp932").substr(0, 10), " テスト");
     EXPECT_EQ(g16_read_text(sjis, "utf-8").substr(0, 3), " e\x58");
@@ -84,7 +85,8 @@ TEST(G16Extract, CountsOfTheFirstSelectedFileWithThatName) {
 }
 
 TEST(G16Extract, TableAsDelimitedText) {
-    G16Table t{{"file", "state", "transition"}, {{std::string("a,b.log"), 3LL, std::string("1 -> 2 0.50; 3 -> 4 0.10")}}};
+    G16Table t{{"file", "state", "transition"},
+               {{std::string("a,b.log"), 3LL, std::string("1 -> 2 0.50; 3 -> 4 0.10")}}};
     EXPECT_EQ(g16_table_text(t, ',', "\n"), "file,state,transition\n\"a,b.log\",3,1 -> 2 0.50; 3 -> 4 0.10\n");
     EXPECT_EQ(g16_table_text(t, '\t', "\r\n"), "file\tstate\ttransition\r\na,b.log\t3\t1 -> 2 0.50; 3 -> 4 0.10\r\n");
     EXPECT_EQ(g16_base_name("/a/b/c.out"), "c.out");

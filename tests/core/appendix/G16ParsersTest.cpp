@@ -20,7 +20,8 @@ void expect_failure(const auto& parse, const std::string& message) {
 }
 
 TEST(G16Numbers, ExtractFloatsSplitsRunTogetherValues) {
-    EXPECT_EQ(_g16_extract_floats("-299.93789-299.93789 -35.89819"), (std::vector<double>{-299.93789, -299.93789, -35.89819}));
+    EXPECT_EQ(_g16_extract_floats("-299.93789-299.93789 -35.89819"),
+              (std::vector<double>{-299.93789, -299.93789, -35.89819}));
     EXPECT_EQ(_g16_extract_floats("1.5E-03 +2 x7 1.2.3 4e 5e+"), (std::vector<double>{1.5e-3, 2, 7, 1.2, 3, 4, 5}));
     EXPECT_EQ(_g16_extract_floats("********  --  "), std::vector<double>{});
     EXPECT_EQ(_g16_extract_floats("1e999"), std::vector<double>{HUGE_VAL});
@@ -30,22 +31,33 @@ TEST(G16Numbers, ExtractFloatsSplitsRunTogetherValues) {
 // passed over like any other malformed line (a count stays unknown).
 TEST(G16Numbers, WholeNumbersBeyondSixtyFourBitsAreMalformedFields) {
     const std::string big = "18446744073709551617";
-    const std::string geom = " Standard orientation:\n ----\n cap\n cap\n ----\n"
-                             "      1      8      0    0.0   0.0   0.1\n"
-                             "      " + big + "      1      0    0.0   0.7  -0.4\n"
-                             "      3      " + big + "      0    0.0  -0.7  -0.4\n"
-                             " ----\n";
+    const std::string geom =
+        " Standard orientation:\n ----\n cap\n cap\n ----\n"
+        "      1      8      0    0.0   0.0   0.1\n"
+        "      " +
+        big +
+        "      1      0    0.0   0.7  -0.4\n"
+        "      3      " +
+        big +
+        "      0    0.0  -0.7  -0.4\n"
+        " ----\n";
     EXPECT_EQ(lines(_g16_parse_geom(geom, "f")), (Lines{"f,1,O,0,0,0.1"}));
-    const std::string nmr = "  1  C    Isotropic =   57.6  Anisotropy =  159.5\n"
-                            "  " + big + "  H    Isotropic =   24.3  Anisotropy =    3.5\n";
+    const std::string nmr =
+        "  1  C    Isotropic =   57.6  Anisotropy =  159.5\n"
+        "  " +
+        big + "  H    Isotropic =   24.3  Anisotropy =    3.5\n";
     EXPECT_EQ(lines(_g16_parse_nmr(nmr, "f")), (Lines{"f,1,C,57.6,159.5"}));
-    const std::string td = " Excited State   1:   Singlet-A   3.0 eV  413.28 nm  f=0.1\n      5 -> 6   0.7\n"
-                           " Excited State   " + big + ":   Singlet-B   4.0 eV  300.00 nm  f=0.2\n      5 -> 7   0.7\n";
+    const std::string td =
+        " Excited State   1:   Singlet-A   3.0 eV  413.28 nm  f=0.1\n      5 -> 6   0.7\n"
+        " Excited State   " +
+        big + ":   Singlet-B   4.0 eV  300.00 nm  f=0.2\n      5 -> 7   0.7\n";
     EXPECT_EQ(lines(_g16_parse_td(td, "f")), (Lines{"f,1,3,413.28,0.1,5 -> 6 0.70"}));
     EXPECT_EQ(_g16_td_state_labels(td), (std::map<long long, std::string>{{1, "Singlet-A"}}));
-    const std::string population = " Mulliken charges:\n     1  C   -0.10\n  " + big + "  H    0.10\n     2  H    0.10\n\n";
+    const std::string population =
+        " Mulliken charges:\n     1  C   -0.10\n  " + big + "  H    0.10\n     2  H    0.10\n\n";
     EXPECT_EQ(lines(_g16_parse_population(population, "f")), (Lines{"f,Mulliken,1,C,-0.1,", "f,Mulliken,2,H,0.1,"}));
-    const G16Counts c = _g16_parse_counts("Number of Atoms = " + big + "\nNumber of Atoms = 3\nNumber of Basis Functions = 7\n");
+    const G16Counts c =
+        _g16_parse_counts("Number of Atoms = " + big + "\nNumber of Atoms = 3\nNumber of Basis Functions = 7\n");
     EXPECT_EQ(c.natoms, std::nullopt);  // the first line decides
     EXPECT_EQ(c.nbasis, 7);
 }
@@ -86,7 +98,8 @@ TEST(G16MoLevels, FiltersAndRunRules) {
         "\n"
         " Alpha  occ. eigenvalues --   -2.00000\n"
         " Alpha  occ. eigenvalues --   -3.00000\n";
-    EXPECT_EQ(lines(_g16_parse_mo_levels(split, "f", "", "")), (Lines{"f,1,alpha,1,-3,-81.6342", "f,2,alpha,1,-2,-54.4228"}));
+    EXPECT_EQ(lines(_g16_parse_mo_levels(split, "f", "", "")),
+              (Lines{"f,1,alpha,1,-3,-81.6342", "f,2,alpha,1,-2,-54.4228"}));
 }
 
 TEST(G16TdDft, StatesWithOptionalFieldsAndFirstThreeContributions) {
@@ -108,13 +121,14 @@ TEST(G16TdDft, ContributionEdgeCases) {
         "      9->10   -0.123456\n"
         " Excited State   2:   Singlet-A   4.0 eV\n"
         " Trailing text -> 0.3333\n";  // after the last state: belongs to it
-    EXPECT_EQ(lines(_g16_parse_td(text, "f")), (Lines{"f,1,3,413.28,-0.001,7 -> x; 9->10 -0.12",
-                                                      "f,2,4,,,Trailing text -> 0.3333 0.33"}));
+    EXPECT_EQ(lines(_g16_parse_td(text, "f")),
+              (Lines{"f,1,3,413.28,-0.001,7 -> x; 9->10 -0.12", "f,2,4,,,Trailing text -> 0.3333 0.33"}));
 }
 
 TEST(G16TdDft, StateLabels) {
     const auto labels = _g16_td_state_labels(fixture("radical_td.log"));
-    EXPECT_EQ(labels, (std::map<long long, std::string>{{1, "2"}, {2, "Doublet-E"}, {3, "Doublet-E"}, {4, "Doublet-A2"}}));
+    EXPECT_EQ(labels,
+              (std::map<long long, std::string>{{1, "2"}, {2, "Doublet-E"}, {3, "Doublet-E"}, {4, "Doublet-A2"}}));
     EXPECT_EQ(_g16_td_state_labels(" Excited State 1: Singlet-A 1 eV\n Excited State 1: Triplet-B+ 2 eV\n"),
               (std::map<long long, std::string>{{1, "Triplet-B+"}}));
 }
@@ -144,8 +158,7 @@ TEST(G16Frequencies, MissingRamanShortIrAndNumberingAcrossBlocks) {
         " Raman Activ --      9.0\n"
         "\n"
         " Frequencies --    500.0\n";
-    EXPECT_EQ(lines(_g16_parse_freq(text, "f")),
-              (Lines{"f,1,100,1,", "f,2,200,2,", "f,3,400,,9", "f,4,500,,"}));
+    EXPECT_EQ(lines(_g16_parse_freq(text, "f")), (Lines{"f,1,100,1,", "f,2,200,2,", "f,3,400,,9", "f,4,500,,"}));
 
     // Intensities too large for their field print as asterisks: no values, so the block
     // keeps all its modes and that column stays empty.

@@ -93,8 +93,9 @@ TEST(G16OptEnergy, LinesThatOnlyBeginLikeAStartMarkerAreIgnored) {
     std::string text = " Step number 1\n SCF Done:  E(RHF) =  -1.5\n";
     for (int k = 0; k < 128 * 1024; ++k) text += " Optimization completed.\n";
     EXPECT_EQ(lines(_g16_parse_opt_energy(text, "f")), (Lines{"f,1,-1.5,-40.8171"}));
-    const std::string cycles = " Optimization cycle\n SCF Done:  E(RHF) =  -2.5\n Optimization   CYCLE 2\n"
-                               " SCF Done:  E(RHF) =  -3.5\n Optimization done\n Optimization completed.\n";
+    const std::string cycles =
+        " Optimization cycle\n SCF Done:  E(RHF) =  -2.5\n Optimization   CYCLE 2\n"
+        " SCF Done:  E(RHF) =  -3.5\n Optimization done\n Optimization completed.\n";
     EXPECT_EQ(lines(_g16_parse_opt_energy(cycles, "f")), (Lines{"f,1,-3.5,-95.2399"}));
 }
 

@@ -8,9 +8,13 @@
 
 namespace quorvex::appendix::testing {
 
-inline std::string fixture_path(const std::string& name) { return std::string(QUORVEX_TEST_DATA) + "/appendix/" + name; }
+inline std::string fixture_path(const std::string& name) {
+    return std::string(QUORVEX_TEST_DATA) + "/appendix/" + name;
+}
 
-inline std::string fixture(const std::string& name) { return g16_read_text(fixture_path(name), "utf-8"); }
+inline std::string fixture(const std::string& name) {
+    return g16_read_text(fixture_path(name), "utf-8");
+}
 
 // Each row as its cells joined by ",".
 inline std::vector<std::string> lines(const G16Table& t) {

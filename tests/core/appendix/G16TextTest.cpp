@@ -17,7 +17,7 @@ TEST(G16Text, SearchesForwardAndBackward) {
     EXPECT_EQ(find_last(text, "step", true), 36u);
     EXPECT_EQ(find_last(text, "step", false), 18u);
     EXPECT_EQ(find_last(text, "Step", false), 0u);
-    EXPECT_EQ(find_last(text, "step", true, 37), npos);  // no start at or after the floor
+    EXPECT_EQ(find_last(text, "step", true, 37), npos);           // no start at or after the floor
     EXPECT_EQ(find_last(text.substr(0, 39), "step", true), 18u);  // the last one is cut off
     EXPECT_EQ(find_last(text, "number 12", true), 41u);
     EXPECT_EQ(find_last("aaaa", "aa", false), 2u);
@@ -27,7 +27,8 @@ TEST(G16Text, SearchesForwardAndBackward) {
 }
 
 // Every start of the needle, last first, found by comparing at each position.
-std::vector<std::size_t> naive_backwards(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor) {
+std::vector<std::size_t> naive_backwards(std::string_view text, std::string_view needle, bool ignore_case,
+                                         std::size_t floor) {
     std::vector<std::size_t> out;
     const auto fold = [&](char c) { return ignore_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     for (std::size_t start = text.size() + 1; start-- > floor;) {
@@ -39,7 +40,8 @@ std::vector<std::size_t> naive_backwards(std::string_view text, std::string_view
     return out;
 }
 
-std::vector<std::size_t> all_backwards(std::string_view text, std::string_view needle, bool ignore_case, std::size_t floor) {
+std::vector<std::size_t> all_backwards(std::string_view text, std::string_view needle, bool ignore_case,
+                                       std::size_t floor) {
     std::vector<std::size_t> out;
     BackwardSearch search(text, needle, ignore_case, floor);
     for (std::size_t hit = search.next(); hit != npos; hit = search.next()) out.push_back(hit);

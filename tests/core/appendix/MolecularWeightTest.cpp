@@ -73,9 +73,11 @@ TEST_F(Calculator, EmptyAndFailingInputShowDialogsAndAppendNothing) {
     run("Xx9");
     EXPECT_EQ(s.ap_result_text.get(), before);
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0], (FakeUiServices::Message{"info", "付録（分子量計算）", "分子式（または元素記号）を入力してください。"}));
-    EXPECT_EQ(ui.messages[1], (FakeUiServices::Message{"error", "付録（分子量計算）",
-                                                       "計算に失敗しました。\n\n入力：Xx9\n\nunknown element symbol 'Xx'"}));
+    EXPECT_EQ(ui.messages[0],
+              (FakeUiServices::Message{"info", "付録（分子量計算）", "分子式（または元素記号）を入力してください。"}));
+    EXPECT_EQ(ui.messages[1],
+              (FakeUiServices::Message{"error", "付録（分子量計算）",
+                                       "計算に失敗しました。\n\n入力：Xx9\n\nunknown element symbol 'Xx'"}));
 }
 
 TEST_F(Calculator, AccessWordTogglesTheGaussianFrameWithoutCalculating) {

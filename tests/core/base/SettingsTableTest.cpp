@@ -17,9 +17,9 @@ struct Sample {
 };
 
 constexpr SettingField<Sample> kSampleTable[] = {
-    {"name", &Sample::name_var},          {"on", &Sample::on_var},
-    {"count", &Sample::count_var},        {"width", &Sample::width_var},
-    {"plain_text", &Sample::plain_text},  {"plain_number", &Sample::plain_number},
+    {"name", &Sample::name_var},         {"on", &Sample::on_var},
+    {"count", &Sample::count_var},       {"width", &Sample::width_var},
+    {"plain_text", &Sample::plain_text}, {"plain_number", &Sample::plain_number},
 };
 
 static_assert(kSampleTable[2].type() == SettingType::Integer);

@@ -13,8 +13,8 @@ const std::string kEucJp = "\xC5\xC5\xB0\xCC";
 
 TEST(TextCodec, DecodesTheOfferedEncodings) {
     const std::pair<const char*, std::string> cases[] = {
-        {"utf-8", kUtf8}, {"UTF8", kUtf8}, {"cp932", kSjis}, {"shift_jis", kSjis}, {"Shift-JIS", kSjis},
-        {"euc-jp", kEucJp}, {"EUC_JP", kEucJp},
+        {"utf-8", kUtf8},     {"UTF8", kUtf8},    {"cp932", kSjis},   {"shift_jis", kSjis},
+        {"Shift-JIS", kSjis}, {"euc-jp", kEucJp}, {"EUC_JP", kEucJp},
     };
     for (const auto& [name, bytes] : cases) EXPECT_EQ(decode_text("V," + bytes, name), "V," + kUtf8) << name;
 }
@@ -32,9 +32,15 @@ TEST(TextCodec, ByteOrderMarkOnlyRemovedBySig) {
 }
 
 TEST(TextCodec, UndecodableBytesAreDropped) {
-    EXPECT_EQ(decode_text("a\xFF" "b\xC3", "utf-8"), "ab");
+    EXPECT_EQ(decode_text("a\xFF"
+                          "b\xC3",
+                          "utf-8"),
+              "ab");
     EXPECT_EQ(decode_text("a\xED\xA0\x80z", "utf-8"), "az");  // encoded surrogate
-    EXPECT_EQ(decode_text("1\x80" "2", "cp932"), "12");
+    EXPECT_EQ(decode_text("1\x80"
+                          "2",
+                          "cp932"),
+              "12");
     EXPECT_EQ(decode_text("x\x93", "cp932"), "x");  // lead byte cut off at the end
     EXPECT_EQ(decode_text("caf\xE9", "latin-1"), "caf\xC3\xA9");
 }
@@ -45,13 +51,17 @@ TEST(TextCodec, CountsTheDroppedBytes) {
         const char* encoding;
         std::size_t dropped;
     } cases[] = {
-        {"a\xFF" "b\xC3", "utf-8", 2},
+        {"a\xFF"
+         "b\xC3",
+         "utf-8", 2},
         {"a\xED\xA0\x80z", "utf-8", 3},
-        {"\xEF\xBB\xBFx", "utf-8-sig", 0},           // the removed mark is not a loss
-        {"\x93\x64\x88\xCA/V", "utf-8-sig", 3},      // cp932 "電位": its ASCII trail byte survives
+        {"\xEF\xBB\xBFx", "utf-8-sig", 0},       // the removed mark is not a loss
+        {"\x93\x64\x88\xCA/V", "utf-8-sig", 3},  // cp932 "電位": its ASCII trail byte survives
         {"\x93\x64\x88\xCA/V", "cp932", 0},
-        {"1\x80" "2", "cp932", 1},
-        {"x\x93", "cp932", 1},                        // lead byte cut off at the end
+        {"1\x80"
+         "2",
+         "cp932", 1},
+        {"x\x93", "cp932", 1},  // lead byte cut off at the end
         {"\xE3\x81\x82", "utf-8", 0},
     };
     for (const auto& c : cases) {
@@ -85,8 +95,11 @@ TEST(TextCodec, OtherNamesTheConverterKnowsStillWork) {
         const char* name;
         std::string bytes, utf8;
     } cases[] = {
-        {"latin-1", "caf\xE9", "caf\xC3\xA9"}, {"ISO_8859-15", "\xA4", euro}, {"cp1252", "\x80", euro},
-        {"EUC-JP", kEucJp, kUtf8},           {"utf8", kUtf8, kUtf8},
+        {"latin-1", "caf\xE9", "caf\xC3\xA9"},
+        {"ISO_8859-15", "\xA4", euro},
+        {"cp1252", "\x80", euro},
+        {"EUC-JP", kEucJp, kUtf8},
+        {"utf8", kUtf8, kUtf8},
     };
     for (const auto& c : cases) EXPECT_EQ(decode_text(c.bytes, c.name), c.utf8) << c.name;
 }

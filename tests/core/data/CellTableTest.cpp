@@ -12,8 +12,16 @@ namespace {
 // Numbers made inside the program are kept as text and must read back to the very same
 // double, whatever their magnitude, sign or kind.
 TEST(CellTable, NumbersReadBackBitForBit) {
-    const double values[] = {0.1,  1.0 / 3.0, -0.0, 1e-5, 123456789012345678.0, 1e300, 5e-324,
-                             -2.5, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const double values[] = {0.1,
+                             1.0 / 3.0,
+                             -0.0,
+                             1e-5,
+                             123456789012345678.0,
+                             1e300,
+                             5e-324,
+                             -2.5,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
     CellTable table;
     table.begin_row();
     for (double v : values) table.append_number(v);

@@ -105,8 +105,13 @@ TEST_F(FilesTab, ReloadWithFewerColumnsFallsBackAndFiltersStyles) {
     ds.x_name = "E";
     ds.y_names = {"I", "J"};
     ds.x_expr = "x*2";
-    ds.series_styles["I"] = SeriesStyle{.color = "#ff0000", .linestyle = "dotted", .linewidth = 2.0,
-                                        .marker = "o", .markersize = -1.0, .label = "  ", .axis = "right"};
+    ds.series_styles["I"] = SeriesStyle{.color = "#ff0000",
+                                        .linestyle = "dotted",
+                                        .linewidth = 2.0,
+                                        .marker = "o",
+                                        .markersize = -1.0,
+                                        .label = "  ",
+                                        .axis = "right"};
     ds.series_styles["J"] = SeriesStyle{.axis = "right"};
     ds.color = "#123456";
 
@@ -121,8 +126,7 @@ TEST_F(FilesTab, ReloadWithFewerColumnsFallsBackAndFiltersStyles) {
     EXPECT_EQ(fresh.color, "#123456");
     EXPECT_TRUE(fresh.x_expr.empty());
     ASSERT_EQ(fresh.series_styles.size(), 1u);  // J vanished; I keeps only its valid keys
-    EXPECT_EQ(fresh.series_styles.at("I"),
-              (SeriesStyle{.color = "#ff0000", .linewidth = 2.0, .marker = "o"}));
+    EXPECT_EQ(fresh.series_styles.at("I"), (SeriesStyle{.color = "#ff0000", .linewidth = 2.0, .marker = "o"}));
     EXPECT_EQ(state.status_var.get(), "再読込完了: d.csv");
 
     std::filesystem::remove(p);
@@ -194,7 +198,11 @@ TEST_F(FilesTab, ApplyNamesARejectedExpressionAndKeepsThePrevious) {
 
 // A file that looks binary still reads, and the status line names it; so does re-reading it.
 TEST_F(FilesTab, BinaryFilesAreNamedInTheStatusLine) {
-    const std::string elf = std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10) + "\x03\0>\0,x\n1,2\n";
+    const std::string elf = std::string(
+                                "\x7F"
+                                "ELF\x02\x01\x01\0\0\0",
+                                10) +
+                            "\x03\0>\0,x\n1,2\n";
     add({file("text.csv", "x,y\n1,2\n"), file("tool.csv", elf), file("blob.csv", std::string(64, '\x01'))});
     ASSERT_EQ(state.datasets.size(), 3u);
     EXPECT_EQ(state.status_var.get(), "バイナリファイルの可能性があります: tool.csv, blob.csv");

@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-std::string fixture(const std::string& name) { return std::string(QUORVEX_TEST_DATA) + "/reader/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(QUORVEX_TEST_DATA) + "/reader/" + name;
+}
 
 std::vector<std::string> first_ten_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -42,17 +44,17 @@ TEST(HeaderEstimate, ProposesTheRowBeforeTheLongestNumericBlock) {
         int expected;
     } cases[] = {
         {"a,b\n1,2\n3,4\n", {0, 1}, 1},
-        {"1,2\n3,4\n", {0, 1}, 0},                                        // data from the first row
-        {"Date: today\nRate = 0.1\nE,I\n1,2\n3,4\n", {0, 1}, 3},         // metadata above the names
-        {"x,y\n1,2\nnote,here\n3,4\n5,6\n", {0, 1}, 3},                  // the longest block wins
-        {"x,y\n1,2\n3,4\nnote\n5,6\n7,8\n", {0, 1}, 1},                  // of equal blocks the first
-        {"x,y,z\n1,,a\n2,5,b\n3,6,c\n", {0, 1, 2}, 1},                  // blanks and a text column
-        {"meta,1,2,3\nx,y\n1,2\n3,4\n", {0, 1, 2, 3}, 2},               // columns only metadata reaches
-        {"x,y\n1,2\n3,4\n,\n5,6\n7,8\n9,10\n", {0, 1}, 0},              // the row before holds no text
-        {"x,y,label\nx1,1,2\nx2,3,4\nx3,5,6\n", {1, 2}, 1},              // only the chosen columns count
-        {"x,y,label\nx1,1,2\nx2,3,4\nx3,5,6\n", {0, 1}, 1},              // a chosen column without numbers is left out
-        {"a,b\nc,d\n", {0, 1}, 0},                                        // no number anywhere
-        {"x,y\n1,2\n", {5}, 0},                                           // positions past the width
+        {"1,2\n3,4\n", {0, 1}, 0},                                // data from the first row
+        {"Date: today\nRate = 0.1\nE,I\n1,2\n3,4\n", {0, 1}, 3},  // metadata above the names
+        {"x,y\n1,2\nnote,here\n3,4\n5,6\n", {0, 1}, 3},           // the longest block wins
+        {"x,y\n1,2\n3,4\nnote\n5,6\n7,8\n", {0, 1}, 1},           // of equal blocks the first
+        {"x,y,z\n1,,a\n2,5,b\n3,6,c\n", {0, 1, 2}, 1},            // blanks and a text column
+        {"meta,1,2,3\nx,y\n1,2\n3,4\n", {0, 1, 2, 3}, 2},         // columns only metadata reaches
+        {"x,y\n1,2\n3,4\n,\n5,6\n7,8\n9,10\n", {0, 1}, 0},        // the row before holds no text
+        {"x,y,label\nx1,1,2\nx2,3,4\nx3,5,6\n", {1, 2}, 1},       // only the chosen columns count
+        {"x,y,label\nx1,1,2\nx2,3,4\nx3,5,6\n", {0, 1}, 1},       // a chosen column without numbers is left out
+        {"a,b\nc,d\n", {0, 1}, 0},                                // no number anywhere
+        {"x,y\n1,2\n", {5}, 0},                                   // positions past the width
     };
     for (const auto& c : cases) {
         const Dataset all = parse_data_text(c.text, "auto", 0);
@@ -117,8 +119,8 @@ TEST(SeparatorDetection, FilesTheDetectedModeReadsGiveTheSameDatasets) {
             }
         }
     }
-    EXPECT_EQ(compared, (std::set<std::string>{"ca_export.tsv", "cv_japanese_cp932.csv", "iv_sweep.dat",
-                                                "sjis_headers.csv"}));
+    EXPECT_EQ(compared,
+              (std::set<std::string>{"ca_export.tsv", "cv_japanese_cp932.csv", "iv_sweep.dat", "sjis_headers.csv"}));
 }
 
 TEST(HeaderEstimate, LoadWithTheEstimateReadsTheNames) {
@@ -149,7 +151,7 @@ TEST(ReadInfo, Cp932LooksLikelyOnlyWhenItReadsWithoutLoss) {
         {fixture("cv_japanese_cp932.csv"), "cp932", false},
         {fixture("sjis_headers.csv"), "utf-8-sig", true},
         {write("utf8.csv", "電位,電流\n1,2\n"), "utf-8-sig", false},
-        {write("stray.csv", "x\x81,y\n1,2\n"), "utf-8", false},        // one byte: not many
+        {write("stray.csv", "x\x81,y\n1,2\n"), "utf-8", false},                 // one byte: not many
         {write("binary.csv", "x,y\n\xFF\xFE\x80\xA0\n1,2\n"), "utf-8", false},  // not cp932 either
     };
     for (const auto& c : cases) {
@@ -204,7 +206,8 @@ TEST_F(FilesEstimate, OfferedEstimateRereadsWithTheColumnNames) {
 TEST_F(FilesEstimate, EstimatesTheSpinBoxCannotShowAreNotOffered) {
     const fs::path path = fs::temp_directory_path() / ("quorvex-long-" + std::to_string(::getpid()) + ".txt");
     std::string text;
-    for (int i = 0; i < kMaxPanelHeaderRows; ++i) text += "Parameter " + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    for (int i = 0; i < kMaxPanelHeaderRows; ++i)
+        text += "Parameter " + std::to_string(i) + " = " + std::to_string(i) + "\n";
     std::ofstream(path, std::ios::binary) << text << "E,I\n1,2\n3,4\n";
     add(path.string());
     EXPECT_EQ(estimate_header_rows(path.string(), "utf-8-sig", "auto"), kMaxPanelHeaderRows + 1);
@@ -234,7 +237,10 @@ TEST_F(FilesEstimate, Cp932FileReadAsUtf8GetsTheHint) {
     EXPECT_EQ(state.status_var.get(), "再読込完了: cv_japanese_cp932.csv");
     EXPECT_EQ(first().headers, (Names{"時間/s", "電位/V", "電流/uA"}));
     add(fixture("cv_japanese_cp932.csv"));
-    EXPECT_EQ(state.status_var.get(), "追加\xC2\xA0" "1件 / 合計\xC2\xA0" "2件");
+    EXPECT_EQ(state.status_var.get(),
+              "追加\xC2\xA0"
+              "1件 / 合計\xC2\xA0"
+              "2件");
 }
 
 }  // namespace

@@ -64,12 +64,18 @@ TEST(LooksBinary, NulBytesOrMostlyControlCharacters) {
         bool binary;
     } cases[] = {
         {"", false},
-        {"x,y\r\n1,2\n\f3\t4\n", false},                      // line ends, tab and form feed are layout
-        {"\x82\xA0,\xE3\x81\x82\n", false},                     // cp932 and UTF-8 bytes are text
-        {"x,y\n1,2\n"s + '\0', true},                          // one NUL is enough
-        {"\x7F" "ELF\x02", false},                                // two of five: not most
-        {"\x01\x02\x03\x1B" "ab\x7F", true},                   // five of seven
-        {"\x01\x02" "ab", false},                                // exactly half: not most
+        {"x,y\r\n1,2\n\f3\t4\n", false},     // line ends, tab and form feed are layout
+        {"\x82\xA0,\xE3\x81\x82\n", false},  // cp932 and UTF-8 bytes are text
+        {"x,y\n1,2\n"s + '\0', true},        // one NUL is enough
+        {"\x7F"
+         "ELF\x02",
+         false},  // two of five: not most
+        {"\x01\x02\x03\x1B"
+         "ab\x7F",
+         true},  // five of seven
+        {"\x01\x02"
+         "ab",
+         false},  // exactly half: not most
     };
     for (const auto& c : cases) EXPECT_EQ(looks_binary(c.head), c.binary) << c.head;
 }
@@ -84,14 +90,16 @@ TEST(DetectDelimiter, CountsCommasTabsAndWhitespaceRuns) {
         {{"abc\n"}, ","},
         {{"1,2,3\n", "4,5,6\n"}, ","},
         {{"1\t2\n", "3\t4\n"}, "\t"},
-        {{"a,b\tc\td\n", "e,f\tg\n"}, "\t"},        // 2 commas, 3 tabs
-        {{"a,b\tc\n", "d,e\tf\n"}, ","},            // tie goes to comma
+        {{"a,b\tc\td\n", "e,f\tg\n"}, "\t"},  // 2 commas, 3 tabs
+        {{"a,b\tc\n", "d,e\tf\n"}, ","},      // tie goes to comma
         {{"1  2  3\n", "4  5 6\n"}, "space"},
-        {{"1 2 \n"}, "space"},                      // a blank before the line end is a run
-        {{"1\t\t2\n"}, "\t"},                       // tab 2, run 1
-        {{"1\xE3\x80\x80\xE3\x80\x80" "2\n"}, "space"},  // ideographic spaces
-        {{"1 2\n", "\n", "3 4\n"}, "space"},     // a blank line joins two line ends into a run
-        {{"1 2\n", "  3 4\n"}, "space"},          // so does an indented next line
+        {{"1 2 \n"}, "space"},  // a blank before the line end is a run
+        {{"1\t\t2\n"}, "\t"},   // tab 2, run 1
+        {{"1\xE3\x80\x80\xE3\x80\x80"
+          "2\n"},
+         "space"},                            // ideographic spaces
+        {{"1 2\n", "\n", "3 4\n"}, "space"},  // a blank line joins two line ends into a run
+        {{"1 2\n", "  3 4\n"}, "space"},      // so does an indented next line
     };
     for (const auto& c : cases) EXPECT_EQ(detect_delimiter(c.lines), c.expected) << ::testing::PrintToString(c.lines);
 }
@@ -163,7 +171,7 @@ TEST_F(ReaderFile, SeparatorChoices) {
     const std::string text = "a\tb,c\n1\t2,3\n";
     EXPECT_EQ(load(text, 1, "tab(\t)").headers, (Headers{"a", "b,c"}));
     EXPECT_EQ(load(text, 1, "comma(,)").headers, (Headers{"a\tb", "c"}));
-    EXPECT_EQ(load(text, 1, "auto").headers, (Headers{"a\tb", "c"}));  // one comma, one tab: comma
+    EXPECT_EQ(load(text, 1, "auto").headers, (Headers{"a\tb", "c"}));         // one comma, one tab: comma
     EXPECT_EQ(load("a;b\n1;2\n", 1, "semicolon").headers, (Headers{"a;b"}));  // typed: whitespace mode
 }
 
@@ -214,7 +222,9 @@ TEST_F(ReaderFile, BinaryProbeReadsTheFirstFourKilobytes) {
     text.back() = '\0';
     EXPECT_TRUE(file_looks_binary(write(text)));
     EXPECT_FALSE(file_looks_binary((fs::temp_directory_path() / "quorvex-no-such-file").string()));
-    if (const auto pipe = fifo(); !pipe.empty()) EXPECT_FALSE(file_looks_binary(pipe));  // returns, never blocks
+    if (const auto pipe = fifo(); !pipe.empty()) {
+        EXPECT_FALSE(file_looks_binary(pipe));  // returns, never blocks
+    }
 }
 
 TEST_F(ReaderFile, OnlyRegularFilesWithinTheSizeBound) {

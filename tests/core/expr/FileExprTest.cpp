@@ -14,7 +14,8 @@ Dataset sample(std::string x_expr = "", std::string y_expr = "") {
     ds.headers = {" E ", "I", "Q"};
     ds.x_name = "E ";
     ds.y_names = {"I"};
-    ds.rows = CellTable{{"1", "10", "5"}, {"2", "0", "6"}, {"3", "x", "7"}, {"4", "40", "8"}, {"inf", "50", "9"}, {"6"}};
+    ds.rows =
+        CellTable{{"1", "10", "5"}, {"2", "0", "6"}, {"3", "x", "7"}, {"4", "40", "8"}, {"inf", "50", "9"}, {"6"}};
     ds.x_expr = std::move(x_expr);
     ds.y_expr = std::move(y_expr);
     return ds;
@@ -40,13 +41,13 @@ TEST(BuildXyWithFileExpr, AppliesTheExpressionsPointByPoint) {
     };
     const Case cases[] = {
         {"x-0.1", "", {1 - 0.1, 2 - 0.1, 4 - 0.1}, {10, 0, 40}},
-        {"", "1/y", {1, 4}, {0.1, 1.0 / 40}},  // the zero drops its point only
-        {"i", "N", {0, 1, 2}, {3, 3, 3}},      // i and N count the numeric rows
-        {"x*2", "x", {2, 4, 8}, {1, 2, 4}},    // each sees the raw point
-        {"  ", " y ", {1, 2, 4}, {10, 0, 40}},  // stripped before use
-        {"x +", "", {}, {}},                    // a rejected expression draws nothing
+        {"", "1/y", {1, 4}, {0.1, 1.0 / 40}},               // the zero drops its point only
+        {"i", "N", {0, 1, 2}, {3, 3, 3}},                   // i and N count the numeric rows
+        {"x*2", "x", {2, 4, 8}, {1, 2, 4}},                 // each sees the raw point
+        {"  ", " y ", {1, 2, 4}, {10, 0, 40}},              // stripped before use
+        {"x +", "", {}, {}},                                // a rejected expression draws nothing
         {"", "exp(y * 20)", {1, 2}, {std::exp(200.0), 1}},  // exp(800) fails: that point only
-        {"1e308 * x", "y", {1e308}, {10}},      // an infinite result is dropped
+        {"1e308 * x", "y", {1e308}, {10}},                  // an infinite result is dropped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x_expr + " | " + c.y_expr);

@@ -1,7 +1,7 @@
 #include "core/expr/SafeExpr.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -53,7 +53,7 @@ struct CompileCase {
 };
 
 TEST(CompileSafeExpr, AcceptsOrRejectsWithTheExactReason) {
-    const std::string x200 = "x" + std::string(197, ' ') + "+1";  // exactly 200 characters
+    const std::string x200 = "x" + std::string(197, ' ') + "+1";     // exactly 200 characters
     const std::string fw200 = "ｓｉｎ(ｘ)" + std::string(194, ' ');  // 200 characters, more bytes
     const CompileCase cases[] = {
         {"", NameSet::Basic, Status::Empty, ""},
@@ -125,20 +125,28 @@ TEST(CompileSafeExpr, AcceptsOrRejectsWithTheExactReason) {
         // Names are judged character by character as typed: a character that is no letter,
         // digit or underscore is refused even where its normal form would be one, and the
         // refusal names it (also when it is the last one of the name).
-        {"x\u00B2", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u00B2' (U+00B2) (column 2)"},
-        {"x\u00BD", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u00BD' (U+00BD) (column 2)"},
-        {"\u33C2", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u33C2' (U+33C2) (column 1)"},
-        {"a\uFDFAb", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\uFDFA' (U+FDFA) (column 2)"},
-        {"\uFF58\u309B + 1", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u309B' (U+309B) (column 2)"},
-        {"\u00B2 + x", NameSet::Basic, Status::Rejected, std::string(kSyntax) + "invalid character '\u00B2' (U+00B2) (column 1)"},
+        {"x\u00B2", NameSet::Basic, Status::Rejected,
+         std::string(kSyntax) + "invalid character '\u00B2' (U+00B2) (column 2)"},
+        {"x\u00BD", NameSet::Basic, Status::Rejected,
+         std::string(kSyntax) + "invalid character '\u00BD' (U+00BD) (column 2)"},
+        {"\u33C2", NameSet::Basic, Status::Rejected,
+         std::string(kSyntax) + "invalid character '\u33C2' (U+33C2) (column 1)"},
+        {"a\uFDFAb", NameSet::Basic, Status::Rejected,
+         std::string(kSyntax) + "invalid character '\uFDFA' (U+FDFA) (column 2)"},
+        {"\uFF58\u309B + 1", NameSet::Basic, Status::Rejected,
+         std::string(kSyntax) + "invalid character '\u309B' (U+309B) (column 2)"},
+        {"\u00B2 + x", NameSet::Basic, Status::Rejected,
+         std::string(kSyntax) + "invalid character '\u00B2' (U+00B2) (column 1)"},
         {"\uFF58\uFF11 + \u03B1_\u0E01\u0E33", NameSet::Basic, Status::Compiled, ""},  // full-width digit inside a name
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const CompileResult r = _compile_safe_expr(c.text, c.names);
         EXPECT_EQ(r.status, c.status) << r.reason;
-        if (c.prefix) EXPECT_TRUE(r.reason.starts_with(c.reason)) << r.reason;
-        else EXPECT_EQ(r.reason, c.reason);
+        if (c.prefix)
+            EXPECT_TRUE(r.reason.starts_with(c.reason)) << r.reason;
+        else
+            EXPECT_EQ(r.reason, c.reason);
         EXPECT_EQ(r.expr != nullptr, c.status == Status::Compiled);
     }
 }
@@ -166,8 +174,10 @@ void expect_value(const std::optional<Value>& got, double want) {
     ASSERT_TRUE(got.has_value());
     const auto d = result_to_double(*got);
     ASSERT_TRUE(d.has_value());
-    if (std::isnan(want)) EXPECT_TRUE(std::isnan(*d)) << *d;
-    else EXPECT_EQ(*d, want);
+    if (std::isnan(want))
+        EXPECT_TRUE(std::isnan(*d)) << *d;
+    else
+        EXPECT_EQ(*d, want);
 }
 
 TEST(SafeEvalExprXy, ComputesTheDocumentedValues) {
@@ -191,12 +201,12 @@ TEST(SafeEvalExprXy, ComputesTheDocumentedValues) {
         {"x > 0 and 1 or -1", 2, 0, 0, 1, 1},
         {"x > 0 and 1 or -1", -2, 0, 0, 1, -1},
         {"x > 0 and 1 or -1", 0, 0, 0, 1, -1},
-        {"0 and 1/0", 0, 0, 0, 1, 0},        // and/or stop early and return the operand
+        {"0 and 1/0", 0, 0, 0, 1, 0},  // and/or stop early and return the operand
         {"y or 1/0", 0, 5, 0, 1, 5},
         {"1 if x else 1/0", 1, 0, 0, 1, 1},  // only the chosen branch runs
         {"0 < x < 2", 1, 0, 0, 1, 1},
         {"0 < x < 2", 3, 0, 0, 1, 0},
-        {"2 < x < 1/0", 1, 0, 0, 1, 0},      // the chain stops at the first false link
+        {"2 < x < 1/0", 1, 0, 0, 1, 0},  // the chain stops at the first false link
         {"(1e309 - 1e309) != (1e309 - 1e309)", 0, 0, 0, 1, 1},
         {"(1e309 - 1e309) == (1e309 - 1e309)", 0, 0, 0, 1, 0},
         {"(1e309 - 1e309) < 1", 0, 0, 0, 1, 0},
@@ -221,7 +231,7 @@ TEST(SafeEvalExprXy, ComputesTheDocumentedValues) {
         {"10**400 / 10**399", 0, 0, 0, 1, 10},
         {"2**53 + 1", 0, 0, 0, 1, 9007199254740992.0},  // ties go to even
         {"2**53 + 3", 0, 0, 0, 1, 9007199254740996.0},
-        {"(2**53 + 1) == 2.0**53", 0, 0, 0, 1, 0},          // compared exactly
+        {"(2**53 + 1) == 2.0**53", 0, 0, 0, 1, 0},  // compared exactly
         {"1_000 + 0x1F + 0o17 + 0b101", 0, 0, 0, 1, 1000 + 31 + 15 + 5},
         {"1. + .5 + 1.5e-3 + 2E6", 0, 0, 0, 1, 1.0 + 0.5 + 1.5e-3 + 2e6},
         {"0_0 + 00", 0, 0, 0, 1, 0},
@@ -251,8 +261,8 @@ TEST(SafeEvalExprXy, ComputesTheDocumentedValues) {
         {"1j", 0, 0, 0, 1, kAbsent},
         {"1j < 2", 0, 0, 0, 1, kAbsent},
         {"sin", 0, 0, 0, 1, kAbsent},
-        {"2**1024", 0, 0, 0, 1, kAbsent},        // too large for a double
-        {"9**9**9", 0, 0, 0, 1, kAbsent},        // refused instead of computed
+        {"2**1024", 0, 0, 0, 1, kAbsent},  // too large for a double
+        {"9**9**9", 0, 0, 0, 1, kAbsent},  // refused instead of computed
         // Modular powers whose work would be out of all proportion are refused the same way,
         // before computing; ordinary ones still work.
         {"pow(3, 2**99999, 2**99999 - 1) % 1000", 0, 0, 0, 1, kAbsent},

@@ -23,7 +23,7 @@ TEST(StyleTables, UnknownInputsFallBack) {
     EXPECT_EQ(_linestyle_text_to_code("（継承）"), "");
     EXPECT_EQ(_ls_code_to_text("dotted"), "実線 (-)");
     EXPECT_EQ(_linestyle_code_to_text("dotted"), "（継承）");
-    EXPECT_EQ(_ls_text_to_code(" 破線 (--)"), "-");  // line styles match exactly
+    EXPECT_EQ(_ls_text_to_code(" 破線 (--)"), "-");        // line styles match exactly
     EXPECT_EQ(_marker_text_to_code("  四角 (s)\t"), "s");  // markers are trimmed first
     EXPECT_EQ(_marker_text_to_code("hexagon"), "o");
     EXPECT_EQ(_marker_code_to_text("None"), "なし (None)");

@@ -52,8 +52,11 @@ TEST(CvRun, SpeciesOfEachMechanism) {
     const struct {
         int code;
         std::vector<std::string> names;
-    } cases[] = {{12, {"R1", "O1"}}, {21, {"R1", "O1", "O2"}}, {30, {"R1", "O1", "O2", "O3"}},
-                 {40, {"R1", "O1", "O2", "O3", "O4"}}, {50, {"R1", "O1"}}};
+    } cases[] = {{12, {"R1", "O1"}},
+                 {21, {"R1", "O1", "O2"}},
+                 {30, {"R1", "O1", "O2", "O3"}},
+                 {40, {"R1", "O1", "O2", "O3", "O4"}},
+                 {50, {"R1", "O1"}}};
     for (const auto& c : cases) {
         const auto r = run_cv(c.code, {}, {{0}, {}, false});
         std::vector<std::string> names;
@@ -97,8 +100,9 @@ TEST(CvRun, InputMessages) {
         {10, {{"simcv10_DR1", "0"}, {"simcv10_DO1", "0"}}, "float division by zero"},
         {20, {{"simcv20_DR1", "0"}, {"simcv20_DO1", "0"}, {"simcv20_DO2", "0"}}, "float division by zero"},
         {21, {{"simcv21_DR1", "0"}, {"simcv21_k1", "0"}}, "float division by zero"},
-        {40, {{"simcv40_DR1", "0"}, {"simcv40_DO1", "0"}, {"simcv40_DO2", "0"}, {"simcv40_DO3", "0"},
-              {"simcv40_DO4", "0"}}, "float division by zero"},
+        {40,
+         {{"simcv40_DR1", "0"}, {"simcv40_DO1", "0"}, {"simcv40_DO2", "0"}, {"simcv40_DO3", "0"}, {"simcv40_DO4", "0"}},
+         "float division by zero"},
     };
     for (const auto& c : cases) {
         try {
@@ -121,7 +125,7 @@ TEST(CvRun, FallbacksForEmptyAndQuietTemperature) {
     EXPECT_EQ(run_cv(10, {{"simcv_TC", "warm"}}).I, reference.I);  // 25 °C without a message
     EXPECT_EQ(run_cv(10, {{"simcv10_n1", " 1 "}}).I, reference.I);
     EXPECT_EQ(run_cv(10, {{"simcv10_n1", "１"}}).I, reference.I);  // full-width digit
-    EXPECT_NO_THROW(run_cv(50, {{"simcv50_n1", "1.0"}}));  // real n for the linked couples
+    EXPECT_NO_THROW(run_cv(50, {{"simcv50_n1", "1.0"}}));          // real n for the linked couples
     // Emptied conversion constants of code 50 fall back to 0, not to the panel's "1".
     EXPECT_EQ(run_cv(50, {{"simcv50_kO1", ""}, {"simcv50_kR1a", ""}}).I,
               run_cv(50, {{"simcv50_kO1", "0"}, {"simcv50_kR1a", "0"}}).I);
@@ -200,7 +204,8 @@ TEST(Csv, VoltammogramAndCurrentTimeFiles) {
     it.t = {0.0, 0.001};
     it.I = {4.57599427e-4, 1.0 / 3};
     it.IuA = {457.599427, 1e6 / 3};
-    EXPECT_EQ(current_time_csv(it, '\t'), "t[s]\tI[A]\tI[μA]\r\n0\t0.000457599427\t457.599427\r\n0.001\t0.333333333\t333333.333\r\n");
+    EXPECT_EQ(current_time_csv(it, '\t'),
+              "t[s]\tI[A]\tI[μA]\r\n0\t0.000457599427\t457.599427\r\n0.001\t0.333333333\t333333.333\r\n");
     EXPECT_EQ(current_time_separator("a/b.CSV"), ',');
     EXPECT_EQ(current_time_separator("a.tsv"), '\t');
     EXPECT_EQ(current_time_separator("a.txt"), '\t');

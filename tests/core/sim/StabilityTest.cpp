@@ -13,7 +13,9 @@ namespace {
 
 using namespace quorvex::sim::testing;
 
-std::string cv_warning(int code, Overrides overrides) { return run_cv(code, overrides).warning; }
+std::string cv_warning(int code, Overrides overrides) {
+    return run_cv(code, overrides).warning;
+}
 
 std::string ca_warning(Overrides overrides) {
     SimSettings s;
@@ -37,19 +39,53 @@ TEST(Stability, WarningNamesEverySpeciesOutsideTheStableRange) {
         std::vector<std::string> expected;  // fragments, in order; empty: no warning
     } cases[] = {
         {"initial CV", [] { return cv_warning(10, {}); }, {}},
-        {"D_calc above every D", [] { return cv_warning(10, {{"simcv_Dcalc", "2e-5"}}); }, {}},
-        {"just inside", [] { return cv_warning(10, {{"simcv_Dcalc", "0.91e-5"}}); }, {}},
-        {"just outside", [] { return cv_warning(10, {{"simcv_Dcalc", "0.89e-5"}}); },
+        {"D_calc above every D",
+         [] {
+             return cv_warning(10, {{"simcv_Dcalc", "2e-5"}});
+         },
+         {}},
+        {"just inside",
+         [] {
+             return cv_warning(10, {{"simcv_Dcalc", "0.91e-5"}});
+         },
+         {}},
+        {"just outside",
+         [] {
+             return cv_warning(10, {{"simcv_Dcalc", "0.89e-5"}});
+         },
          {"R1: D=1e-05 cm²/s → λ=0.5056", "O1: D=1e-05 cm²/s → λ=0.5056"}},
-        {"one fast species", [] { return cv_warning(10, {{"simcv10_DO1", "2e-5"}}); }, {"（O1: D=2e-05 cm²/s → λ=0.9。"}},
-        {"negative D", [] { return cv_warning(11, {{"simcv11_DR1", "-2e-5"}}); }, {"R1: D=-2e-05 cm²/s → λ=-0.9"}},
-        {"last species of a chain", [] { return cv_warning(41, {{"simcv41_DO4", "3e-5"}}); },
+        {"one fast species",
+         [] {
+             return cv_warning(10, {{"simcv10_DO1", "2e-5"}});
+         },
+         {"（O1: D=2e-05 cm²/s → λ=0.9。"}},
+        {"negative D",
+         [] {
+             return cv_warning(11, {{"simcv11_DR1", "-2e-5"}});
+         },
+         {"R1: D=-2e-05 cm²/s → λ=-0.9"}},
+        {"last species of a chain",
+         [] {
+             return cv_warning(41, {{"simcv41_DO4", "3e-5"}});
+         },
          {"（O4: D=3e-05 cm²/s → λ=1.35。"}},
         // The second couple of the linked mechanisms is simulated though not profiled.
-        {"linked couple", [] { return cv_warning(50, {{"simcv50_DO1a", "2e-5"}}); }, {"（O1a: D=2e-05"}},
-        {"chronoamperometry", [] { return ca_warning({{"simit_DR1", "5e-5"}}); }, {"（R1: D=5e-05 cm²/s → λ=2.25。"}},
+        {"linked couple",
+         [] {
+             return cv_warning(50, {{"simcv50_DO1a", "2e-5"}});
+         },
+         {"（O1a: D=2e-05"}},
+        {"chronoamperometry",
+         [] {
+             return ca_warning({{"simit_DR1", "5e-5"}});
+         },
+         {"（R1: D=5e-05 cm²/s → λ=2.25。"}},
         {"initial chronoamperometry", [] { return ca_warning({}); }, {}},
-        {"second engine", [] { return kelvara_warning({{"simcv10_DO1", "2e-5"}}); }, {"O1: D=2e-05 cm²/s → λ=0.9"}},
+        {"second engine",
+         [] {
+             return kelvara_warning({{"simcv10_DO1", "2e-5"}});
+         },
+         {"O1: D=2e-05 cm²/s → λ=0.9"}},
         {"second engine stable", [] { return kelvara_warning({}); }, {}},
     };
     for (const auto& c : cases) {
@@ -77,6 +113,14 @@ TEST(Stability, UnstableRunStillHandsBackItsNumbersWithTheFullWarning) {
     ASSERT_EQ(r.I.size(), 5001u);
     // What the warning is about: the oscillation grows until the currents are no numbers.
     EXPECT_TRUE(std::any_of(r.I.begin(), r.I.end(), [](double i) { return !std::isfinite(i) || std::abs(i) > 1; }));
+}
+
+// A fast chemical step diverges on a grid that is stable for diffusion: the run still says so.
+TEST(Stability, DivergedCurrentsAreNeverReportedAsASoundRun) {
+    const auto r = run_cv(50, {{"simcv50_kO1", "1000"}, {"simcv50_kR1a", "1000"}});
+    ASSERT_TRUE(std::any_of(r.I.begin(), r.I.end(), [](double i) { return !std::isfinite(i); }));
+    EXPECT_NE(r.warning.find("電流に数値でない値"), std::string::npos) << r.warning;
+    EXPECT_EQ(run_cv(50, {}).warning, "");
 }
 
 TEST(Stability, ChronoamperometryRefusesTemperaturesAtOrBelowAbsoluteZeroAsCvDoes) {
