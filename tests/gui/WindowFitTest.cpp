@@ -226,7 +226,7 @@ bool row_in_view(QListWidget* list, int row) {
 // through re-reading and moving.
 TEST_F(WindowFit, ChosenFileRowIsScrolledIntoView) {
     std::vector<std::string> paths;
-    for (int i = 0; i < 9; ++i) paths.push_back(file("f" + std::to_string(i) + ".csv", "x,y\n1,2\n"));
+    for (char c = '0'; c < '9'; ++c) paths.push_back(file(std::string{'f', c, '.', 'c', 's', 'v'}, "x,y\n1,2\n"));
     window.components().files.add_paths(paths);
     show_at(1200, 680);
     QListWidget* list = window.files_tab()->files_list();
