@@ -92,6 +92,7 @@ TEST(DetectDelimiter, CountsCommasTabsAndWhitespaceRuns) {
         {{"1\t2\n", "3\t4\n"}, "\t"},
         {{"a,b\tc\td\n", "e,f\tg\n"}, "\t"},  // 2 commas, 3 tabs
         {{"a,b\tc\n", "d,e\tf\n"}, ","},      // tie goes to comma
+        {{"E / V,I  (uA)\n"}, ","},            // 1 comma, 1 whitespace run: comma again
         {{"1  2  3\n", "4  5 6\n"}, "space"},
         {{"1 2 \n"}, "space"},  // a blank before the line end is a run
         {{"1\t\t2\n"}, "\t"},   // tab 2, run 1
@@ -192,7 +193,10 @@ TEST_F(ReaderFile, ShiftJisFixtureWithJapaneseHeaders) {
         EXPECT_EQ(to_float_or_nan(ds.rows.cell(2, 1)), -0.3);
     }
     // Read as UTF-8 the undecodable bytes vanish without an error.
-    EXPECT_NO_THROW(load_single_file(path, "utf-8", "auto", 1));
+    const Dataset utf8 = load_single_file(path, "utf-8", "auto", 1);
+    ASSERT_EQ(utf8.rows.rows(), 3u);
+    EXPECT_EQ(utf8.rows.cell(0, 0), "-0.2");
+    EXPECT_EQ(utf8.rows.cell(2, 1), "-3e-1");
 }
 
 TEST_F(ReaderFile, Errors) {
