@@ -22,6 +22,21 @@ TEST(G16Population, LastNonEmptyTableAndLaterValuesWin) {
               (Lines{"w,Mulliken,1,O,-0.801257,", "w,Mulliken,2,H,0.400629,", "w,Mulliken,3,H,0.400628,"}));
 }
 
+TEST(G16Population, SpinDensityTablesMergePerAtom) {
+    // The second table lists atom 2 only: atom 1 keeps its value from the first one.
+    const std::string text =
+        " Mulliken charges and spin densities:\n"
+        "     1  C   -0.50\n"
+        "     2  H    0.50\n"
+        " Mulliken spin densities:\n"
+        "     1  C    0.90\n"
+        "     2  H    0.10\n"
+        " Mulliken spin densities:\n"
+        "     2  H    0.20\n"
+        " Total      0.0\n";
+    EXPECT_EQ(lines(_g16_parse_population(text, "f")), (Lines{"f,Mulliken,1,C,-0.5,0.9", "f,Mulliken,2,H,0.5,0.2"}));
+}
+
 TEST(G16Population, NaturalChargesAtomCountAndNoTables) {
     const std::string text =
         " Number of Atoms = 2\n"

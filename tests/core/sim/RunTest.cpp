@@ -114,6 +114,7 @@ TEST(CvRun, InputMessages) {
     }
     try {
         run_cv(99);
+        ADD_FAILURE() << "unknown code accepted";
     } catch (const SimNotice& n) {
         EXPECT_EQ(n.title(), "シミュレーション(CV)");
     }
@@ -125,7 +126,7 @@ TEST(CvRun, FallbacksForEmptyAndQuietTemperature) {
     EXPECT_EQ(run_cv(10, {{"simcv_TC", "warm"}}).I, reference.I);  // 25 °C without a message
     EXPECT_EQ(run_cv(10, {{"simcv10_n1", " 1 "}}).I, reference.I);
     EXPECT_EQ(run_cv(10, {{"simcv10_n1", "１"}}).I, reference.I);  // full-width digit
-    EXPECT_NO_THROW(run_cv(50, {{"simcv50_n1", "1.0"}}));          // real n for the linked couples
+    EXPECT_EQ(run_cv(50, {{"simcv50_n1", "1.0"}}).I, run_cv(50).I);  // real n for the linked couples
     // Emptied conversion constants of code 50 fall back to 0, not to the panel's "1".
     EXPECT_EQ(run_cv(50, {{"simcv50_kO1", ""}, {"simcv50_kR1a", ""}}).I,
               run_cv(50, {{"simcv50_kO1", "0"}, {"simcv50_kR1a", "0"}}).I);
@@ -141,7 +142,11 @@ TEST(CvRun, RefusesRunsBeyondTheWorkAndMemoryBounds) {
     ProfileRequest huge;
     for (std::size_t k = 0; k < 188; ++k) huge.elements.push_back(k);
     for (std::size_t m = 0; m < 2001; ++m) huge.rows.push_back(m);
-    EXPECT_NO_THROW(run_cv(10, {}, huge));
+    const auto full = run_cv(10, {}, huge);
+    ASSERT_EQ(full.species.size(), 2u);
+    EXPECT_EQ(full.species[0].rows.size(), 2001u);
+    EXPECT_EQ(full.species[0].elements.size(), 188u);
+    EXPECT_EQ(full.I, run_cv(10).I);
     for (std::size_t m = 2001; m < 20001; ++m) huge.rows.push_back(m);
     EXPECT_THROW(run_cv(10, {{"simcv_dE", "0.0001"}}, huge), Error);
 }
@@ -221,14 +226,12 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
         EXPECT_EQ(n.title(), "シミュレーション(i–t)");
         EXPECT_STREQ(n.what(), "不明なプロセス: 12");
     }
-    SimSettings t;
-    t.simit_TC_var.set("warm");  // no quiet fallback here
-    EXPECT_THROW(_simit_run(t), Error);
 
     const struct {
         Overrides overrides;
         const char* message;
     } cases[] = {
+        {{{"simit_TC", "warm"}}, "could not convert string to float: 'warm'"},  // no quiet fallback here
         {{{"simit_TC", "-273.15"}}, "温度が不正です（-273.15 ℃ → 0.00 K ≤ 0）"},  // exactly 0 K
         {{{"simit_Dcalc", "0"}}, "float division by zero"},
         {{{"simit_Dcalc", "0"}, {"simit_proc", "12"}}, "不明なプロセス: 12"},
@@ -250,7 +253,7 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
     // The second step's length is not read in single-step mode.
     SimSettings single;
     single.simit_t2_var.set("nan");
-    EXPECT_NO_THROW(_simit_run(single));
+    EXPECT_EQ(_simit_run(single).IuA, _simit_run(SimSettings{}).IuA);
 }
 
 }  // namespace
