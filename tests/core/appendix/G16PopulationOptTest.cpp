@@ -25,15 +25,17 @@ TEST(G16Population, LastNonEmptyTableAndLaterValuesWin) {
 TEST(G16Population, SpinDensityTablesMergePerAtom) {
     // The second table lists atom 2 only: atom 1 keeps its value from the first one.
     const std::string text =
-        " Mulliken charges and spin densities:\n"
+        " Mulliken charges:\n"
         "     1  C   -0.50\n"
         "     2  H    0.50\n"
+        " Sum of Mulliken charges =   0.00000\n"
         " Mulliken spin densities:\n"
         "     1  C    0.90\n"
         "     2  H    0.10\n"
+        " Sum of Mulliken spin densities =   1.00000\n"
         " Mulliken spin densities:\n"
         "     2  H    0.20\n"
-        " Total      0.0\n";
+        " Sum of Mulliken spin densities =   0.20000\n";
     EXPECT_EQ(lines(_g16_parse_population(text, "f")), (Lines{"f,Mulliken,1,C,-0.5,0.9", "f,Mulliken,2,H,0.5,0.2"}));
 }
 
