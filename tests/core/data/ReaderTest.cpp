@@ -92,7 +92,7 @@ TEST(DetectDelimiter, CountsCommasTabsAndWhitespaceRuns) {
         {{"1\t2\n", "3\t4\n"}, "\t"},
         {{"a,b\tc\td\n", "e,f\tg\n"}, "\t"},  // 2 commas, 3 tabs
         {{"a,b\tc\n", "d,e\tf\n"}, ","},      // tie goes to comma
-        {{"E / V,I  (uA)\n"}, ","},            // 1 comma, 1 whitespace run: comma again
+        {{"E / V,I  (uA)\n"}, ","},           // 1 comma, 1 whitespace run: comma again
         {{"1  2  3\n", "4  5 6\n"}, "space"},
         {{"1 2 \n"}, "space"},  // a blank before the line end is a run
         {{"1\t\t2\n"}, "\t"},   // tab 2, run 1

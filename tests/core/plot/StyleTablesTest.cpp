@@ -25,15 +25,14 @@ TEST(StyleTables, TextsMapToTheirDrawingCodes) {
         const char* text;
         const char* code;
     };
-    const Case lines[] = {
-        {"実線 (-)", "-"}, {"破線 (--)", "--"}, {"点線 (:)", ":"}, {"一点鎖線 (-.)", "-."}};
+    const Case lines[] = {{"実線 (-)", "-"}, {"破線 (--)", "--"}, {"点線 (:)", ":"}, {"一点鎖線 (-.)", "-."}};
     for (const auto& c : lines) {
         EXPECT_EQ(_ls_text_to_code(c.text), c.code) << c.text;
         EXPECT_EQ(_ls_code_to_text(c.code), c.text) << c.code;
         EXPECT_EQ(_linestyle_text_to_code(c.text), c.code) << c.text;
     }
-    const Case markers[] = {{"なし (None)", "None"}, {"丸 (o)", "o"},   {"四角 (s)", "s"}, {"三角 (^)", "^"},
-                            {"ダイヤ (D)", "D"},     {"× (x)", "x"}, {"＋ (+)", "+"},   {"星 (*)", "*"}};
+    const Case markers[] = {{"なし (None)", "None"}, {"丸 (o)", "o"}, {"四角 (s)", "s"}, {"三角 (^)", "^"},
+                            {"ダイヤ (D)", "D"},     {"× (x)", "x"},  {"＋ (+)", "+"},   {"星 (*)", "*"}};
     for (const auto& c : markers) {
         EXPECT_EQ(_marker_text_to_code(c.text), c.code) << c.text;
         EXPECT_EQ(_marker_code_to_text(c.code), c.text) << c.code;

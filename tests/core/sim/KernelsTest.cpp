@@ -29,8 +29,8 @@ TEST(Exponentials, ClippedAtSevenHundred) {
     EXPECT_EQ(_simcv_ecexp_irr2(0.5, 1, -40.0, kT), std::exp(700.0));
     EXPECT_NEAR(_simcv_ecexp_rev(1, 0.05916, kT), 10.0, 1e-3);  // 59 mV per decade
     const auto [a, b] = _bv_coeff(1, 0.5, F_const, R_const, kT, 0.1, 2.0);
-    EXPECT_DOUBLE_EQ(a, 2.0 * _simcv_ecexp_irr1(0.5, 1, 0.1, kT));
-    EXPECT_DOUBLE_EQ(b, 2.0 * _simcv_ecexp_irr2(0.5, 1, 0.1, kT));
+    EXPECT_NEAR(a, 14.002385, 1e-6);   // 2·exp(0.5·f·0.1), f = F/RT
+    EXPECT_NEAR(b, 0.28566561, 1e-8);  // 2·exp(-0.5·f·0.1)
 }
 
 TEST(SingleCouple, NernstLimits) {

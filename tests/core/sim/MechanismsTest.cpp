@@ -145,7 +145,10 @@ TEST(Mechanisms, FullyDrivenChainsFollowCottrellWithAllTheirElectrons) {
         {30, {{"simcv30_n2", "2"}, {"simcv30_E1", "-1.5"}, {"simcv30_E2", "-1.5"}, {"simcv30_E3", "-1.5"}}, 4},
         {31, {{"simcv31_n2", "2"}, {"simcv31_E1", "-1.5"}, {"simcv31_E2", "-1.5"}, {"simcv31_E3", "-1.5"}}, 4},
         {40,
-         {{"simcv40_n1", "2"}, {"simcv40_E1", "-1.5"}, {"simcv40_E2", "-1.5"}, {"simcv40_E3", "-1.5"},
+         {{"simcv40_n1", "2"},
+          {"simcv40_E1", "-1.5"},
+          {"simcv40_E2", "-1.5"},
+          {"simcv40_E3", "-1.5"},
           {"simcv40_E4", "-1.5"}},
          5},
     };

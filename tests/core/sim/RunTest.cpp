@@ -4,7 +4,6 @@
 
 #include "SimTestSupport.h"
 #include "core/sim/CaRun.h"
-#include "core/sim/Kernels.h"
 #include "core/sim/SimCsv.h"
 
 namespace quorvex::sim {
@@ -43,9 +42,9 @@ TEST(CvRun, ProfilesStartAtTheScanStart) {
 TEST(CvRun, NoRestStartsFromFreshSolution) {
     const auto r = run_cv(10, {{"simcv_trest", "0"}});
     ASSERT_EQ(r.E.size(), 2001u);
-    const double dx = std::sqrt(1e-5 * 0.01 / 0.45);
-    const auto f = nernst_couple(_simcv_ecexp_rev(1, -0.5, 298.15), 1e-5, 1e-5, 1e-6, 0.0, dx);
-    EXPECT_EQ(r.I[0], -1 * F_const * 0.0707 * f.J_R);
+    // One step from the bulk: I = F A (2D/dx) C e/(1 + e) with e = exp(-0.5 F/RT) and
+    // dx = √(D dt/0.45).
+    EXPECT_NEAR(r.I[0], 1.0228104e-12, 1e-19);
 }
 
 TEST(CvRun, SpeciesOfEachMechanism) {
@@ -120,12 +119,22 @@ TEST(CvRun, InputMessages) {
     }
 }
 
+TEST(CvRun, SweepCountIsTruncatedTowardZero) {
+    // From -0.5 V up to 0.5 V and back to 0 V is 1.5 V; each further sweep adds 1 V.
+    const struct {
+        const char* cycle;
+        std::size_t points;
+    } cases[] = {{"2.5", 1501}, {"0.9", 1501}, {"3.7", 2501}, {"1.2", 501}};
+    for (const auto& c : cases)
+        EXPECT_EQ(run_cv(10, {{"simcv_cycle", c.cycle}, {"simcv_Ef", "0"}}).E.size(), c.points) << c.cycle;
+}
+
 TEST(CvRun, FallbacksForEmptyAndQuietTemperature) {
     const auto reference = run_cv(10);
     EXPECT_EQ(run_cv(10, {{"simcv_v", ""}, {"simcv_Ehigh", ""}, {"simcv10_E1", ""}}).I, reference.I);
     EXPECT_EQ(run_cv(10, {{"simcv_TC", "warm"}}).I, reference.I);  // 25 °C without a message
     EXPECT_EQ(run_cv(10, {{"simcv10_n1", " 1 "}}).I, reference.I);
-    EXPECT_EQ(run_cv(10, {{"simcv10_n1", "１"}}).I, reference.I);  // full-width digit
+    EXPECT_EQ(run_cv(10, {{"simcv10_n1", "１"}}).I, reference.I);    // full-width digit
     EXPECT_EQ(run_cv(50, {{"simcv50_n1", "1.0"}}).I, run_cv(50).I);  // real n for the linked couples
     // Emptied conversion constants of code 50 fall back to 0, not to the panel's "1".
     EXPECT_EQ(run_cv(50, {{"simcv50_kO1", ""}, {"simcv50_kR1a", ""}}).I,
@@ -231,7 +240,7 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
         Overrides overrides;
         const char* message;
     } cases[] = {
-        {{{"simit_TC", "warm"}}, "could not convert string to float: 'warm'"},  // no quiet fallback here
+        {{{"simit_TC", "warm"}}, "could not convert string to float: 'warm'"},    // no quiet fallback here
         {{{"simit_TC", "-273.15"}}, "温度が不正です（-273.15 ℃ → 0.00 K ≤ 0）"},  // exactly 0 K
         {{{"simit_Dcalc", "0"}}, "float division by zero"},
         {{{"simit_Dcalc", "0"}, {"simit_proc", "12"}}, "不明なプロセス: 12"},
