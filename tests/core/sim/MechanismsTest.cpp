@@ -31,6 +31,9 @@ TEST(Mechanism10, ReversiblePeakSeparationIsAbout59OverNMillivolts) {
         const double separation = anodic_peak(r).E - cathodic_peak(r).E;
         const double expected = 0.0592 / std::stoi(n);
         EXPECT_NEAR(separation, expected, 0.003);
+        // Randles–Ševčík height grows as n^(3/2) from 18.99 µA.
+        const double height = 18.99 * std::pow(std::stoi(n), 1.5);
+        EXPECT_NEAR(anodic_peak(r).IuA, height, 0.01 * height);
     }
 }
 
@@ -144,6 +147,8 @@ TEST(Mechanisms, FullyDrivenChainsFollowCottrellWithAllTheirElectrons) {
     const Case cases[] = {
         {30, {{"simcv30_n2", "2"}, {"simcv30_E1", "-1.5"}, {"simcv30_E2", "-1.5"}, {"simcv30_E3", "-1.5"}}, 4},
         {31, {{"simcv31_n2", "2"}, {"simcv31_E1", "-1.5"}, {"simcv31_E2", "-1.5"}, {"simcv31_E3", "-1.5"}}, 4},
+        {20, {{"simcv20_n2", "2"}, {"simcv20_E1", "-1.5"}, {"simcv20_E2", "-1.5"}}, 3},
+        {21, {{"simcv21_n1", "2"}, {"simcv21_E1", "-1.5"}, {"simcv21_E2", "-1.5"}}, 3},
         {40,
          {{"simcv40_n1", "2"},
           {"simcv40_E1", "-1.5"},
