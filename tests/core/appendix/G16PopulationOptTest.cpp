@@ -2,6 +2,7 @@
 
 #include "G16Support.h"
 #include "core/base/Error.h"
+#include "support/ErrorText.h"
 
 namespace quorvex::appendix {
 namespace {
@@ -79,12 +80,8 @@ TEST(G16OptEnergy, FallsBackToTheLastClusterOfEnergyLines) {
 
     const std::string e_lines = " E= -5.0 Delta-E= 1\n cycle\n XE= 9\n E =-6.25e0\n";
     EXPECT_EQ(lines(_g16_parse_opt_energy(e_lines, "f")), (Lines{"f,1,-5,-136.057", "f,2,-6.25,-170.07125"}));
-    try {
-        _g16_parse_opt_energy("SCF Done: E(RHF) = \n", "f");
-        ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "最適化のエネルギー行が見つかりませんでした。");
-    }
+    EXPECT_EQ(quorvex::testing::error_text([] { _g16_parse_opt_energy("SCF Done: E(RHF) = \n", "f"); }),
+              "最適化のエネルギー行が見つかりませんでした。");
 }
 
 TEST(G16OptEnergy, WithoutStartMarkerTheWindowReachesBackToALineBreak) {

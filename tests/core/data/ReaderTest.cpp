@@ -8,6 +8,7 @@
 #include "core/base/Error.h"
 #include "core/base/FloatParse.h"
 #include "core/data/Reader.h"
+#include "support/ErrorText.h"
 
 namespace quorvex {
 namespace {
@@ -38,12 +39,7 @@ protected:
     }
     static std::string error_of_path(const std::string& path, std::optional<int> header_rows,
                                      const std::string& enc = "utf-8", const ReadLimits& limits = {}) {
-        try {
-            load_single_file(path, enc, "auto", header_rows, limits);
-        } catch (const Error& e) {
-            return e.what();
-        }
-        return "(no error)";
+        return quorvex::testing::error_text([&] { load_single_file(path, enc, "auto", header_rows, limits); });
     }
     std::string fifo() {
         const fs::path p = write("") + "-fifo";

@@ -5,6 +5,7 @@
 #include "SimTestSupport.h"
 #include "core/sim/CaRun.h"
 #include "core/sim/SimCsv.h"
+#include "support/ErrorText.h"
 
 namespace quorvex::sim {
 namespace {
@@ -103,14 +104,8 @@ TEST(CvRun, InputMessages) {
          {{"simcv40_DR1", "0"}, {"simcv40_DO1", "0"}, {"simcv40_DO2", "0"}, {"simcv40_DO3", "0"}, {"simcv40_DO4", "0"}},
          "float division by zero"},
     };
-    for (const auto& c : cases) {
-        try {
-            run_cv(c.code, c.overrides);
-            ADD_FAILURE() << c.message;
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(quorvex::testing::error_text([&] { run_cv(c.code, c.overrides); }), c.message);
     try {
         run_cv(99);
         ADD_FAILURE() << "unknown code accepted";
@@ -252,12 +247,7 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
     for (const auto& c : cases) {
         SimSettings u;
         apply(u, c.overrides);
-        try {
-            _simit_run(u);
-            ADD_FAILURE() << c.message;
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_EQ(quorvex::testing::error_text([&] { _simit_run(u); }), c.message);
     }
     // The second step's length is not read in single-step mode.
     SimSettings single;
