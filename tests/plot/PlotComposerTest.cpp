@@ -28,14 +28,16 @@ TEST_F(Composer, SeriesLabelsColoursAndSkipLines) {
     state.datasets.push_back(dataset("/d/nox.csv", "x,y\n1,2\n", "missing", {"y"}));
     state.datasets.push_back(dataset("/d/noy.csv", "x,y\n1,2\n", "x", {"x", "z"}));
     state.datasets.back().series_styles["y"].label = "ignored";
+    state.datasets.push_back(dataset("/d/empty.csv", "x,y\n", "x", {"y"}));  // a header and no rows
     composer.plot();
 
     EXPECT_EQ(labels(view.ax), (std::vector<QString>{"abc.csv : a", "abc.csv : b", "abc.csv : c"}));
     for (const auto* line : artists_of<figure::Line>(view.ax)) EXPECT_EQ(line->props.color, QColor("#ff7f0e"));
     EXPECT_EQ(state.status_var.get(), "描画完了（いくつかスキップあり）");
-    EXPECT_EQ(ui.last_message(),
-              (quorvex::testing::FakeUiServices::Message{
-                  "info", "スキップ情報", "nox.csv: X列が未設定/不在。スキップ\nnoy.csv: Y列が未設定/不在。スキップ"}));
+    EXPECT_EQ(ui.last_message(), (quorvex::testing::FakeUiServices::Message{
+                                     "info", "スキップ情報",
+                                     "nox.csv: X列が未設定/不在。スキップ\nnoy.csv: Y列が未設定/不在。スキップ\n"
+                                     "empty.csv: データがありません。スキップ"}));
 }
 
 TEST_F(Composer, SeriesStylesRightAxisAndMarkers) {

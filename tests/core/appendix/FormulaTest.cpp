@@ -32,6 +32,9 @@ TEST(Formula, Grammar) {
         {"CuSO4·5H2O", "Cu:1 S:1 O:9 H:10 ", "CuSO4·5H2O"},
         {"CuSO4 · 5H2O", "Cu:1 S:1 O:9 H:10 ", "CuSO4·5H2O"},
         {"CuSO4.5H2O", "Cu:1 S:1 O:9 H:10 ", "CuSO4·5H2O"},
+        {"CuSO4\u30FB5H2O", "Cu:1 S:1 O:9 H:10 ", "CuSO4·5H2O"},  // katakana middle dot of a Japanese IME
+        {"CuSO4\u22C55H2O", "Cu:1 S:1 O:9 H:10 ", "CuSO4·5H2O"},
+        {"CuSO4*5H2O", "Cu:1 S:1 O:9 H:10 ", "CuSO4·5H2O"},
         {"CuSO4 5 H2O", "Cu:1 S:1 O:9 H:10 ", "CuSO4·5H2O"},
         {"FeSO4\u30007H2O\u3000", "Fe:1 S:1 O:11 H:14 ", "FeSO4·7H2O"},
         {"Na2CO3 H2O", "Na:2 C:1 O:4 H:2 ", "Na2CO3·H2O"},

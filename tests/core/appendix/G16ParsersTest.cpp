@@ -4,6 +4,7 @@
 
 #include "G16Support.h"
 #include "core/base/Error.h"
+#include "support/ErrorText.h"
 
 namespace quorvex::appendix {
 namespace {
@@ -11,12 +12,7 @@ namespace {
 using namespace testing;
 
 void expect_failure(const auto& parse, const std::string& message) {
-    try {
-        parse();
-        ADD_FAILURE() << "no failure";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.what(), message);
-    }
+    EXPECT_EQ(quorvex::testing::error_text(parse), message);
 }
 
 TEST(G16Numbers, ExtractFloatsSplitsRunTogetherValues) {

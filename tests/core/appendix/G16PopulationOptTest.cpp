@@ -2,6 +2,7 @@
 
 #include "G16Support.h"
 #include "core/base/Error.h"
+#include "support/ErrorText.h"
 
 namespace quorvex::appendix {
 namespace {
@@ -20,6 +21,23 @@ TEST(G16Population, LastNonEmptyTableAndLaterValuesWin) {
     // charges of the optimised geometry replace its lone entry.
     EXPECT_EQ(lines(_g16_parse_population(fixture("h2o_opt_freq.log"), "w")),
               (Lines{"w,Mulliken,1,O,-0.801257,", "w,Mulliken,2,H,0.400629,", "w,Mulliken,3,H,0.400628,"}));
+}
+
+TEST(G16Population, SpinDensityTablesMergePerAtom) {
+    // The second table lists atom 2 only: atom 1 keeps its value from the first one.
+    const std::string text =
+        " Mulliken charges:\n"
+        "     1  C   -0.50\n"
+        "     2  H    0.50\n"
+        " Sum of Mulliken charges =   0.00000\n"
+        " Mulliken spin densities:\n"
+        "     1  C    0.90\n"
+        "     2  H    0.10\n"
+        " Sum of Mulliken spin densities =   1.00000\n"
+        " Mulliken spin densities:\n"
+        "     2  H    0.20\n"
+        " Sum of Mulliken spin densities =   0.20000\n";
+    EXPECT_EQ(lines(_g16_parse_population(text, "f")), (Lines{"f,Mulliken,1,C,-0.5,0.9", "f,Mulliken,2,H,0.5,0.2"}));
 }
 
 TEST(G16Population, NaturalChargesAtomCountAndNoTables) {
@@ -62,12 +80,8 @@ TEST(G16OptEnergy, FallsBackToTheLastClusterOfEnergyLines) {
 
     const std::string e_lines = " E= -5.0 Delta-E= 1\n cycle\n XE= 9\n E =-6.25e0\n";
     EXPECT_EQ(lines(_g16_parse_opt_energy(e_lines, "f")), (Lines{"f,1,-5,-136.057", "f,2,-6.25,-170.07125"}));
-    try {
-        _g16_parse_opt_energy("SCF Done: E(RHF) = \n", "f");
-        ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "最適化のエネルギー行が見つかりませんでした。");
-    }
+    EXPECT_EQ(quorvex::testing::error_text([] { _g16_parse_opt_energy("SCF Done: E(RHF) = \n", "f"); }),
+              "最適化のエネルギー行が見つかりませんでした。");
 }
 
 TEST(G16OptEnergy, WithoutStartMarkerTheWindowReachesBackToALineBreak) {

@@ -7,6 +7,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/FileIo.h"
+#include "support/ErrorText.h"
 
 namespace quorvex {
 namespace {
@@ -27,12 +28,7 @@ protected:
     }
     template <typename F>
     static std::string error_of(F&& f) {
-        try {
-            f();
-        } catch (const Error& e) {
-            return e.what();
-        }
-        return "(no error)";
+        return quorvex::testing::error_text(std::forward<F>(f));
     }
 
 private:

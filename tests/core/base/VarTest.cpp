@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,15 @@ TEST(Var, ObserverMayDetachAnotherWhileRunning) {
 
 TEST(Var, SubscriptionOutlivingVarIsHarmless) {
     Subscription sub;
+    const auto token = std::make_shared<int>(0);
     {
         Var<int> v{0};
-        sub = v.observe([](int) {});
+        sub = v.observe([token](int) {});
+        EXPECT_EQ(token.use_count(), 2);
     }
-    sub.reset();  // must not touch the destroyed Var
-    SUCCEED();
+    EXPECT_EQ(token.use_count(), 1);  // the observer went with the Var, not with the subscription
+    sub.reset();                      // must not touch the destroyed Var
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/base/Error.h"
 #include "core/base/FloatParse.h"
 #include "core/data/Reader.h"
+#include "support/ErrorText.h"
 
 namespace quorvex {
 namespace {
@@ -38,12 +39,7 @@ protected:
     }
     static std::string error_of_path(const std::string& path, std::optional<int> header_rows,
                                      const std::string& enc = "utf-8", const ReadLimits& limits = {}) {
-        try {
-            load_single_file(path, enc, "auto", header_rows, limits);
-        } catch (const Error& e) {
-            return e.what();
-        }
-        return "(no error)";
+        return quorvex::testing::error_text([&] { load_single_file(path, enc, "auto", header_rows, limits); });
     }
     std::string fifo() {
         const fs::path p = write("") + "-fifo";
@@ -92,6 +88,7 @@ TEST(DetectDelimiter, CountsCommasTabsAndWhitespaceRuns) {
         {{"1\t2\n", "3\t4\n"}, "\t"},
         {{"a,b\tc\td\n", "e,f\tg\n"}, "\t"},  // 2 commas, 3 tabs
         {{"a,b\tc\n", "d,e\tf\n"}, ","},      // tie goes to comma
+        {{"E / V,I  (uA)\n"}, ","},           // 1 comma, 1 whitespace run: comma again
         {{"1  2  3\n", "4  5 6\n"}, "space"},
         {{"1 2 \n"}, "space"},  // a blank before the line end is a run
         {{"1\t\t2\n"}, "\t"},   // tab 2, run 1
@@ -119,52 +116,63 @@ TEST_F(ReaderFile, HeaderCountZeroNamesColumns) {
     EXPECT_EQ(ds.sep_choice, "auto");
 }
 
-TEST_F(ReaderFile, RaggedRowsArePaddedOrCut) {
-    const Dataset zero = load("1,2\n3\n\n4,5,6,\n", 0);
-    EXPECT_EQ(zero.rows.to_vectors(), (Rows{{"1", "2", ""}, {"3", "", ""}, {"4", "5", "6"}}));
-    // Header x, "", z over four-cell rows; a longer header than the data is cut.
-    const Dataset named = load("x,,z\n1,2,3,4\n5,6\n", 1);
-    EXPECT_EQ(named.headers, (Headers{"x", "col_1", "z", "col_3"}));
-    EXPECT_EQ(named.rows.to_vectors(), (Rows{{"1", "2", "3", "4"}, {"5", "6", "", ""}}));
-    const Dataset cut = load("a,b,c,d\n1,2\n", 1);
-    EXPECT_EQ(cut.headers, (Headers{"a", "b"}));
-}
-
-TEST_F(ReaderFile, TrailingDelimiterAndEmptyRows) {
-    const Dataset ds = load("a,b,\n1,2,\n,,\n3,4\n", 1);
-    EXPECT_EQ(ds.headers, (Headers{"a", "b"}));
-    // A row of empty cells stays, padded to the width.
-    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"1", "2"}, {"", ""}, {"3", "4"}}));
-}
-
-TEST_F(ReaderFile, SecondHeaderLineNamesTheColumns) {
-    const Dataset ds = load("V,uA\n E , I \n0.1,2\n", 2);
-    EXPECT_EQ(ds.headers, (Headers{"E", "I"}));
-    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"0.1", "2"}}));
-    EXPECT_EQ(ds.header_rows, 2);
-}
-
-TEST_F(ReaderFile, HeaderCountDefaultsAndBounds) {
+TEST_F(ReaderFile, LoadCases) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<int> header_rows;
+        const char* sep;
+        Headers headers;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"ragged rows padded",
+         "1,2\n3\n\n4,5,6,\n",
+         0,
+         "auto",
+         {"col_0", "col_1", "col_2"},
+         {{"1", "2", ""}, {"3", "", ""}, {"4", "5", "6"}}},
+        // Header x, "", z over four-cell rows.
+        {"header shorter than the rows",
+         "x,,z\n1,2,3,4\n5,6\n",
+         1,
+         "auto",
+         {"x", "col_1", "z", "col_3"},
+         {{"1", "2", "3", "4"}, {"5", "6", "", ""}}},
+        {"header longer than the rows is cut", "a,b,c,d\n1,2\n", 1, "auto", {"a", "b"}, {{"1", "2"}}},
+        // A row of empty cells stays, padded to the width.
+        {"trailing delimiter and empty rows",
+         "a,b,\n1,2,\n,,\n3,4\n",
+         1,
+         "auto",
+         {"a", "b"},
+         {{"1", "2"}, {"", ""}, {"3", "4"}}},
+        {"second header line names the columns", "V,uA\n E , I \n0.1,2\n", 2, "auto", {"E", "I"}, {{"0.1", "2"}}},
+        {"header count below zero", "a,b\n1,2\n", -3, "auto", {"col_0", "col_1"}, {{"a", "b"}, {"1", "2"}}},
+        {"header only", "a,b\n", 1, "auto", {"a", "b"}, {}},
+        // Cells are not trimmed; a first cell reading "#2" once unquoted makes a comment row too.
+        {"comments, quotes and blanks",
+         "# comment\n  # indented comment\nt,\"a, b\"\n\n1, \"x\"\"y\"\n\"#2\",3\n",
+         1,
+         "auto",
+         {"t", "a, b"},
+         {{"1", " \"x\"\"y\""}}},
+        {"whitespace mode",
+         "# head\n t  V  \n1  2 3\n\n4\t5\n",
+         1,
+         "auto",
+         {"t", "V", "col_2"},
+         {{"1", "2", "3"}, {"4", "5", ""}}},
+        {"forced whitespace mode", "a b,c\n1 2,3\n", 1, "space", {"a", "b,c"}, {{"1", "2,3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Dataset ds = load(c.text, c.header_rows, c.sep);
+        EXPECT_EQ(ds.headers, c.headers);
+        EXPECT_EQ(ds.rows.to_vectors(), c.rows);
+    }
+    EXPECT_EQ(load("V,uA\n E , I \n0.1,2\n", 2).header_rows, 2);
     EXPECT_EQ(load("a,b\n1,2\n", std::nullopt).header_rows, 1);
-    EXPECT_EQ(load("a,b\n1,2\n", -3).headers, (Headers{"col_0", "col_1"}));
-    const Dataset only_header = load("a,b\n", 1);
-    EXPECT_EQ(only_header.headers, (Headers{"a", "b"}));
-    EXPECT_EQ(only_header.rows.rows(), 0u);
-}
-
-TEST_F(ReaderFile, CommentsQuotesAndBlanks) {
-    const Dataset ds = load("# comment\n  # indented comment\nt,\"a, b\"\n\n1, \"x\"\"y\"\n\"#2\",3\n", 1);
-    EXPECT_EQ(ds.headers, (Headers{"t", "a, b"}));
-    // Cells are not trimmed; a first cell reading "#2" once unquoted makes a comment row too.
-    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"1", " \"x\"\"y\""}}));
-}
-
-TEST_F(ReaderFile, WhitespaceMode) {
-    const Dataset ds = load("# head\n t  V  \n1  2 3\n\n4\t5\n", 1);
-    EXPECT_EQ(ds.headers, (Headers{"t", "V", "col_2"}));
-    EXPECT_EQ(ds.rows.to_vectors(), (Rows{{"1", "2", "3"}, {"4", "5", ""}}));
-    const Dataset forced = load("a b,c\n1 2,3\n", 1, "space");
-    EXPECT_EQ(forced.headers, (Headers{"a", "b,c"}));
 }
 
 TEST_F(ReaderFile, SeparatorChoices) {
@@ -192,7 +200,10 @@ TEST_F(ReaderFile, ShiftJisFixtureWithJapaneseHeaders) {
         EXPECT_EQ(to_float_or_nan(ds.rows.cell(2, 1)), -0.3);
     }
     // Read as UTF-8 the undecodable bytes vanish without an error.
-    EXPECT_NO_THROW(load_single_file(path, "utf-8", "auto", 1));
+    const Dataset utf8 = load_single_file(path, "utf-8", "auto", 1);
+    ASSERT_EQ(utf8.rows.rows(), 3u);
+    EXPECT_EQ(utf8.rows.cell(0, 0), "-0.2");
+    EXPECT_EQ(utf8.rows.cell(2, 1), "-3e-1");
 }
 
 TEST_F(ReaderFile, Errors) {

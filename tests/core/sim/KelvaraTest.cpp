@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "SimTestSupport.h"
@@ -20,6 +21,9 @@ TEST(Kelvara, MatchesTheBuiltInKernelWhereTheProgramsAgree) {
     EXPECT_EQ(k.E_all, builtin.E);
     EXPECT_EQ(k.I_all, builtin.I);
     EXPECT_EQ(k.IuA_all, builtin.IuA);
+    // And both with Randles–Ševčík: 0.4463 F A C √(F v D/RT) = 18.99 µA.
+    ASSERT_FALSE(k.IuA_all.empty());
+    EXPECT_NEAR(*std::max_element(k.IuA_all.begin(), k.IuA_all.end()), 18.99, 0.005 * 18.99);
 }
 
 TEST(Kelvara, SurfaceConcentrationsFromTheRecordedFluxesAreInNernstEquilibrium) {

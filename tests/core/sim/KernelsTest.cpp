@@ -29,8 +29,8 @@ TEST(Exponentials, ClippedAtSevenHundred) {
     EXPECT_EQ(_simcv_ecexp_irr2(0.5, 1, -40.0, kT), std::exp(700.0));
     EXPECT_NEAR(_simcv_ecexp_rev(1, 0.05916, kT), 10.0, 1e-3);  // 59 mV per decade
     const auto [a, b] = _bv_coeff(1, 0.5, F_const, R_const, kT, 0.1, 2.0);
-    EXPECT_DOUBLE_EQ(a, 2.0 * _simcv_ecexp_irr1(0.5, 1, 0.1, kT));
-    EXPECT_DOUBLE_EQ(b, 2.0 * _simcv_ecexp_irr2(0.5, 1, 0.1, kT));
+    EXPECT_NEAR(a, 14.002385, 1e-6);   // 2·exp(0.5·f·0.1), f = F/RT
+    EXPECT_NEAR(b, 0.28566561, 1e-8);  // 2·exp(-0.5·f·0.1)
 }
 
 TEST(SingleCouple, NernstLimits) {
@@ -42,6 +42,34 @@ TEST(SingleCouple, NernstLimits) {
     auto high = nernst_couple(_simcv_ecexp_rev(1, 1.0, kT), D, D, C, 0.0, kDx);
     EXPECT_NEAR(high.J_R, -(2 * D / kDx) * C, 1e-20);
     EXPECT_NEAR(high.J_O, -high.J_R, 1e-20);
+}
+
+TEST(SingleCouple, UnequalDiffusionCoefficientsWeighTheSurfaceBalance) {
+    // e = C_O/C_R = 2 at the surface, D_O = 3 D_R: D_R (1 - C_R) = D_O · 2 C_R gives
+    // C_R = 1/7, so J_R = -(2 D_R/dx)(6/7) = -0.012/7 and O leaves at the same rate.
+    const auto j = nernst_couple(2.0, 1e-5, 3e-5, 1.0, 0.0, 0.01);
+    EXPECT_NEAR(j.J_R, -0.012 / 7, 1e-15);
+    EXPECT_NEAR(j.J_O, 0.012 / 7, 1e-15);
+}
+
+TEST(Exponentials, TransferCoefficientSplitsTheOverpotential) {
+    // exp((1 - α) n f η) and exp(-α n f η) with f = F/RT = 38.92161 /V at 25 °C, η = 0.1 V.
+    struct Case {
+        double alpha, n, ox, red;
+    };
+    const Case cases[] = {
+        {0.3, 1, 15.248982, 0.31109769},
+        {0.7, 1, 3.2144244, 0.065578149},
+        {0.3, 2, 232.53145, 0.09678177},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        EXPECT_NEAR(_simcv_ecexp_irr1(c.alpha, c.n, 0.1, kT), c.ox, 1e-6 * c.ox);
+        EXPECT_NEAR(_simcv_ecexp_irr2(c.alpha, c.n, 0.1, kT), c.red, 1e-6 * c.red);
+        const auto k = _bv_coeff(c.n, c.alpha, F_const, R_const, kT, 0.1, 0.01);
+        EXPECT_NEAR(k.a, 0.01 * c.ox, 1e-8 * c.ox);
+        EXPECT_NEAR(k.b, 0.01 * c.red, 1e-8 * c.red);
+    }
 }
 
 TEST(SingleCouple, ButlerVolmerBetweenNoReactionAndNernst) {

@@ -31,6 +31,34 @@ TEST(Mechanism10, ReversiblePeakSeparationIsAbout59OverNMillivolts) {
         const double separation = anodic_peak(r).E - cathodic_peak(r).E;
         const double expected = 0.0592 / std::stoi(n);
         EXPECT_NEAR(separation, expected, 0.003);
+        // Randles–Ševčík height grows as n^(3/2) from 18.99 µA.
+        const double height = 18.99 * std::pow(std::stoi(n), 1.5);
+        EXPECT_NEAR(anodic_peak(r).IuA, height, 0.01 * height);
+    }
+}
+
+TEST(Mechanism10, UnequalDiffusionShiftsTheWaveButNotTheOxidationPeak) {
+    // D_O = D_R/4: E½ moves by (RT/F) ln √(D_R/D_O) = +17.8 mV above E°, the peak sits
+    // 28.5 mV above E½, and its height still follows Randles–Ševčík with D_R (18.99 µA).
+    const auto r = run_cv(10, {{"simcv10_DO1", "2.5e-6"}});
+    const Peak a = anodic_peak(r);
+    EXPECT_NEAR(a.IuA, 18.99, 0.01 * 18.99);
+    EXPECT_NEAR(a.E, 0.0285 + 0.0178, 0.002);
+}
+
+TEST(Mechanism11, IrreversiblePeakFollowsTheTransferCoefficient) {
+    // Totally irreversible oxidation (k0 = 1e-4 cm/s): with α' = 1 - α and b = α' F v/RT,
+    // i_p = 0.4958 F A C √(D b) and E_p = E° + (RT/α'F)(0.780 + ln(√(D b)/k0)).
+    struct Case {
+        const char* alpha;
+        double IuA, E;
+    };
+    const Case cases[] = {{"0.3", 17.65, 0.174}, {"0.7", 11.56, 0.369}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        const Peak a = anodic_peak(run_cv(11, {{"simcv11_k1", "1e-4"}, {"simcv11_alpha1", c.alpha}}));
+        EXPECT_NEAR(a.IuA, c.IuA, 0.03 * c.IuA);
+        EXPECT_NEAR(a.E, c.E, 0.01);
     }
 }
 
@@ -104,6 +132,40 @@ TEST(Mechanisms, ChainsAddTheirElectrons) {
     for (std::size_t i = 0; i < r.E.size() && r.E[i] < 0.0; ++i) first = std::max(first, r.IuA[i]);
     EXPECT_NEAR(first, single.IuA, 0.05 * single.IuA);
     EXPECT_GT(anodic_peak(r).E, 0.15);
+}
+
+TEST(Mechanisms, FullyDrivenChainsFollowCottrellWithAllTheirElectrons) {
+    // Every E° far below the whole program: from the start of the rest R1 is taken to the
+    // last oxidised form at the diffusion limit, so the current is Cottrell's with n1 + … + nN
+    // electrons at t = t_rest + i·dt (2 s rest, dt = 0.01 s).
+    const double A = 0.0707, C = 1e-6, D = 1e-5;
+    struct Case {
+        int code;
+        Overrides overrides;
+        double electrons;
+    };
+    const Case cases[] = {
+        {30, {{"simcv30_n2", "2"}, {"simcv30_E1", "-1.5"}, {"simcv30_E2", "-1.5"}, {"simcv30_E3", "-1.5"}}, 4},
+        {31, {{"simcv31_n2", "2"}, {"simcv31_E1", "-1.5"}, {"simcv31_E2", "-1.5"}, {"simcv31_E3", "-1.5"}}, 4},
+        {20, {{"simcv20_n2", "2"}, {"simcv20_E1", "-1.5"}, {"simcv20_E2", "-1.5"}}, 3},
+        {21, {{"simcv21_n1", "2"}, {"simcv21_E1", "-1.5"}, {"simcv21_E2", "-1.5"}}, 3},
+        {40,
+         {{"simcv40_n1", "2"},
+          {"simcv40_E1", "-1.5"},
+          {"simcv40_E2", "-1.5"},
+          {"simcv40_E3", "-1.5"},
+          {"simcv40_E4", "-1.5"}},
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto r = run_cv(c.code, c.overrides);
+        for (std::size_t i : {1000u, 2000u}) {
+            const double t = 2.0 + 0.01 * static_cast<double>(i);
+            const double cottrell = c.electrons * F_const * A * C * std::sqrt(D / (std::numbers::pi * t)) * 1e6;
+            EXPECT_NEAR(r.IuA[i], cottrell, 0.01 * cottrell) << t;
+        }
+    }
 }
 
 TEST(Mechanism14, CatalysisConservesRPlusOElementByElement) {

@@ -43,6 +43,14 @@ TEST(CvProgram, SweepShapes) {
     const Case cases[] = {
         {"one upward sweep", -0.5, 0.3, -0.5, 0.5, 1, 1, 801, 0.3, {}},
         {"three sweeps down first", 0.0, 0.2, -0.5, 0.5, -1, 3, 1801, 0.2, {{500, -0.5}, {1500, 0.5}}},
+        // 0.5 up + 1.0 down + 0.3 up = 1.8 V.
+        {"three sweeps up first", 0.0, -0.2, -0.5, 0.5, 1, 3, 1801, -0.2, {{500, 0.5}, {1500, -0.5}}},
+        // 0.5 + 1.0 + 1.0 + 0.3 = 2.8 V.
+        {"four sweeps up first", 0.0, 0.2, -0.5, 0.5, 1, 4, 2801, 0.2, {{500, 0.5}, {1500, -0.5}, {2500, 0.5}}},
+        // 0.5 down + 0.7 up = 1.2 V.
+        {"two sweeps down first", 0.0, 0.2, -0.5, 0.5, -1, 2, 1201, 0.2, {{500, -0.5}}},
+        // -1 counts as odd with no middle sweep: 0.5 up, then Ef - Elow = 0.3 more.
+        {"cycle -1 up first", 0.0, -0.2, -0.5, 0.5, 1, -1, 801, 0.2, {{500, 0.5}}},
         // Zero sweeps take the branch of more than one sweep, like two.
         {"cycle 0 behaves like 2", -0.5, -0.5, -0.5, 0.5, 1, 0, 2001, -0.5, {{1000, 0.5}}},
     };

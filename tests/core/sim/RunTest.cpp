@@ -4,8 +4,8 @@
 
 #include "SimTestSupport.h"
 #include "core/sim/CaRun.h"
-#include "core/sim/Kernels.h"
 #include "core/sim/SimCsv.h"
+#include "support/ErrorText.h"
 
 namespace quorvex::sim {
 namespace {
@@ -43,9 +43,9 @@ TEST(CvRun, ProfilesStartAtTheScanStart) {
 TEST(CvRun, NoRestStartsFromFreshSolution) {
     const auto r = run_cv(10, {{"simcv_trest", "0"}});
     ASSERT_EQ(r.E.size(), 2001u);
-    const double dx = std::sqrt(1e-5 * 0.01 / 0.45);
-    const auto f = nernst_couple(_simcv_ecexp_rev(1, -0.5, 298.15), 1e-5, 1e-5, 1e-6, 0.0, dx);
-    EXPECT_EQ(r.I[0], -1 * F_const * 0.0707 * f.J_R);
+    // One step from the bulk: I = F A (2D/dx) C e/(1 + e) with e = exp(-0.5 F/RT) and
+    // dx = √(D dt/0.45).
+    EXPECT_NEAR(r.I[0], 1.0228104e-12, 1e-19);
 }
 
 TEST(CvRun, SpeciesOfEachMechanism) {
@@ -104,19 +104,24 @@ TEST(CvRun, InputMessages) {
          {{"simcv40_DR1", "0"}, {"simcv40_DO1", "0"}, {"simcv40_DO2", "0"}, {"simcv40_DO3", "0"}, {"simcv40_DO4", "0"}},
          "float division by zero"},
     };
-    for (const auto& c : cases) {
-        try {
-            run_cv(c.code, c.overrides);
-            ADD_FAILURE() << c.message;
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(quorvex::testing::error_text([&] { run_cv(c.code, c.overrides); }), c.message);
     try {
         run_cv(99);
+        ADD_FAILURE() << "unknown code accepted";
     } catch (const SimNotice& n) {
         EXPECT_EQ(n.title(), "シミュレーション(CV)");
     }
+}
+
+TEST(CvRun, SweepCountIsTruncatedTowardZero) {
+    // From -0.5 V up to 0.5 V and back to 0 V is 1.5 V; each further sweep adds 1 V.
+    const struct {
+        const char* cycle;
+        std::size_t points;
+    } cases[] = {{"2.5", 1501}, {"0.9", 1501}, {"3.7", 2501}, {"1.2", 501}};
+    for (const auto& c : cases)
+        EXPECT_EQ(run_cv(10, {{"simcv_cycle", c.cycle}, {"simcv_Ef", "0"}}).E.size(), c.points) << c.cycle;
 }
 
 TEST(CvRun, FallbacksForEmptyAndQuietTemperature) {
@@ -124,8 +129,8 @@ TEST(CvRun, FallbacksForEmptyAndQuietTemperature) {
     EXPECT_EQ(run_cv(10, {{"simcv_v", ""}, {"simcv_Ehigh", ""}, {"simcv10_E1", ""}}).I, reference.I);
     EXPECT_EQ(run_cv(10, {{"simcv_TC", "warm"}}).I, reference.I);  // 25 °C without a message
     EXPECT_EQ(run_cv(10, {{"simcv10_n1", " 1 "}}).I, reference.I);
-    EXPECT_EQ(run_cv(10, {{"simcv10_n1", "１"}}).I, reference.I);  // full-width digit
-    EXPECT_NO_THROW(run_cv(50, {{"simcv50_n1", "1.0"}}));          // real n for the linked couples
+    EXPECT_EQ(run_cv(10, {{"simcv10_n1", "１"}}).I, reference.I);    // full-width digit
+    EXPECT_EQ(run_cv(50, {{"simcv50_n1", "1.0"}}).I, run_cv(50).I);  // real n for the linked couples
     // Emptied conversion constants of code 50 fall back to 0, not to the panel's "1".
     EXPECT_EQ(run_cv(50, {{"simcv50_kO1", ""}, {"simcv50_kR1a", ""}}).I,
               run_cv(50, {{"simcv50_kO1", "0"}, {"simcv50_kR1a", "0"}}).I);
@@ -141,7 +146,11 @@ TEST(CvRun, RefusesRunsBeyondTheWorkAndMemoryBounds) {
     ProfileRequest huge;
     for (std::size_t k = 0; k < 188; ++k) huge.elements.push_back(k);
     for (std::size_t m = 0; m < 2001; ++m) huge.rows.push_back(m);
-    EXPECT_NO_THROW(run_cv(10, {}, huge));
+    const auto full = run_cv(10, {}, huge);
+    ASSERT_EQ(full.species.size(), 2u);
+    EXPECT_EQ(full.species[0].rows.size(), 2001u);
+    EXPECT_EQ(full.species[0].elements.size(), 188u);
+    EXPECT_EQ(full.I, run_cv(10).I);
     for (std::size_t m = 2001; m < 20001; ++m) huge.rows.push_back(m);
     EXPECT_THROW(run_cv(10, {{"simcv_dE", "0.0001"}}, huge), Error);
 }
@@ -221,14 +230,12 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
         EXPECT_EQ(n.title(), "シミュレーション(i–t)");
         EXPECT_STREQ(n.what(), "不明なプロセス: 12");
     }
-    SimSettings t;
-    t.simit_TC_var.set("warm");  // no quiet fallback here
-    EXPECT_THROW(_simit_run(t), Error);
 
     const struct {
         Overrides overrides;
         const char* message;
     } cases[] = {
+        {{{"simit_TC", "warm"}}, "could not convert string to float: 'warm'"},    // no quiet fallback here
         {{{"simit_TC", "-273.15"}}, "温度が不正です（-273.15 ℃ → 0.00 K ≤ 0）"},  // exactly 0 K
         {{{"simit_Dcalc", "0"}}, "float division by zero"},
         {{{"simit_Dcalc", "0"}, {"simit_proc", "12"}}, "不明なプロセス: 12"},
@@ -240,17 +247,12 @@ TEST(CaRun, UnknownMechanismAndBadInputs) {
     for (const auto& c : cases) {
         SimSettings u;
         apply(u, c.overrides);
-        try {
-            _simit_run(u);
-            ADD_FAILURE() << c.message;
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_EQ(quorvex::testing::error_text([&] { _simit_run(u); }), c.message);
     }
     // The second step's length is not read in single-step mode.
     SimSettings single;
     single.simit_t2_var.set("nan");
-    EXPECT_NO_THROW(_simit_run(single));
+    EXPECT_EQ(_simit_run(single).IuA, _simit_run(SimSettings{}).IuA);
 }
 
 }  // namespace
