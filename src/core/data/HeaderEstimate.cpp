@@ -94,6 +94,13 @@ int estimate_header_rows(const CellTable& rows, const std::vector<std::size_t>& 
 std::optional<int> estimate_header_rows(const Dataset& ds, const std::string& encoding, const std::string& sep_choice) {
     if (ds.path.empty()) return std::nullopt;
     const std::vector<std::size_t> columns = drawn_columns(ds);
+    // Read without a header with these very choices, the dataset's rows are the file's rows:
+    // no second read.
+    if (ds.header_rows == 0 && ds.enc == encoding && ds.sep_choice == sep_choice)
+        return estimate_header_rows(ds.rows, columns);
+    // Otherwise the file is read again; for a large table that costs as much as adding it, too
+    // much for a hint shown on every selection.
+    if (ds.rows.rows() > kMaxRowsForEstimateReread) return std::nullopt;
     try {
         return estimate_over_text(read_data_file_text(ds.path, encoding), sep_choice, &columns, {});
     } catch (const std::exception&) {

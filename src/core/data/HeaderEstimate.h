@@ -25,9 +25,15 @@ namespace quorvex {
 // not names).
 int estimate_header_rows(const CellTable& rows, const std::vector<std::size_t>& columns);
 
+// Rows of a dataset read with a header count above which its file is not read again for an
+// estimate.
+inline constexpr std::size_t kMaxRowsForEstimateReread = 200'000;
+
 // The estimate for a dataset's file read again with this encoding and separator choice,
 // over the positions of the dataset's X and Y columns (the X guess and Y default when it has
-// none); absent when the file cannot be read.
+// none); absent when the file cannot be read, or when it would have to be read again although
+// the dataset holds more than kMaxRowsForEstimateReread rows. A dataset read without a header
+// with the same choices is estimated from its own rows.
 std::optional<int> estimate_header_rows(const Dataset& ds, const std::string& encoding, const std::string& sep_choice);
 
 // The estimate for a file, over the columns a freshly added file is drawn with. Throws Error

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/base/Error.h"
 #include "core/data/FilesController.h"
 #include "core/data/HeaderEstimate.h"
 #include "core/data/Reader.h"
@@ -121,6 +122,25 @@ TEST(SeparatorDetection, FilesTheDetectedModeReadsGiveTheSameDatasets) {
     }
     EXPECT_EQ(compared,
               (std::set<std::string>{"ca_export.tsv", "cv_japanese_cp932.csv", "iv_sweep.dat", "sjis_headers.csv"}));
+}
+
+// A dataset read without a header is estimated from its own rows; that must agree with
+// reading its file again.
+TEST(HeaderEstimate, OwnRowsAgreeWithReadingTheFileAgain) {
+    for (const auto& entry : fs::directory_iterator(std::string(QUORVEX_TEST_DATA) + "/reader")) {
+        const std::string path = entry.path().string();
+        for (const char* enc : {"utf-8-sig", "cp932"}) {
+            Dataset ds;
+            try {
+                ds = load_single_file(path, enc, "auto", 0);
+            } catch (const Error&) {
+                continue;
+            }
+            const auto from_rows = estimate_header_rows(ds, enc, "auto");
+            ASSERT_TRUE(from_rows.has_value()) << path;
+            EXPECT_EQ(*from_rows, estimate_header_rows(path, enc, "auto")) << path << " " << enc;
+        }
+    }
 }
 
 TEST(HeaderEstimate, LoadWithTheEstimateReadsTheNames) {
