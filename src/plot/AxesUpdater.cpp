@@ -468,4 +468,30 @@ void AxesUpdater::_apply_only_bottom_left_axes() {
     view_.redraw_later();
 }
 
+void AxesUpdater::choose_zero_line_color(Var<std::string>& color, const std::string& title) {
+    const std::string current = color.get().empty() ? std::string("#666666") : color.get();
+    const auto chosen = ctx_.ui.choose_color(title, current);
+    if (!chosen) return;
+    color.set(*chosen);
+    update_zero_axes_lines();
+}
+
+void AxesUpdater::choose_x0_color() {
+    choose_zero_line_color(settings().axes.x0_color_var, "x=0 線の色");
+}
+
+void AxesUpdater::choose_y0_color() {
+    choose_zero_line_color(settings().axes.y0_color_var, "y=0 線の色");
+}
+
+void AxesUpdater::reset_axis_scale_modes() {
+    settings().range.x_axis_scale_mode_var.set("linear");
+    settings().range.y_axis_scale_mode_var.set("linear");
+}
+
+void AxesUpdater::reset_scale_factors() {
+    settings().range.x_scale_var.set("1.0");
+    settings().range.y_scale_var.set("1.0");
+}
+
 }  // namespace quorvex::plot

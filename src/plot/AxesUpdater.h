@@ -32,6 +32,13 @@ public:
     void update_label_sizes();
     void update_zero_axes_lines();
     void _apply_only_bottom_left_axes();
+    // Colour choosers of the zero lines: the choice is stored and the line redrawn with it.
+    void choose_x0_color();
+    void choose_y0_color();
+    // "linearにリセット": both scale modes back to linear (their observers redraw once).
+    void reset_axis_scale_modes();
+    // "倍率を 1.0 にリセット": both global scale factors back to 1.0.
+    void reset_scale_factors();
     // Applies font_family_var: the family of the title, the labels and (through the default
     // family) the tick labels, and the math font set that goes with it.
     void update_font_family();
@@ -45,6 +52,7 @@ public:
     static std::optional<Range> _pad(std::optional<Range> extent, double m);
 
 private:
+    void choose_zero_line_color(Var<std::string>& color, const std::string& title);
     template <typename F>
     void on_axes(const char* failure_log, F&& change);
     PlotSettings& settings() { return ctx_.state.plot; }

@@ -22,7 +22,10 @@
 #include "gui/app/Theme.h"
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
+#include "gui/plot/LabelsAxesTab.h"
 #include "gui/plot/NavigationToolbar.h"
+#include "gui/plot/RangeTicksTab.h"
+#include "gui/plot/StyleTab.h"
 
 namespace quorvex::gui {
 namespace {
@@ -38,9 +41,9 @@ struct TabSpec {
 // The notebook's tabs, in order. Scrollable pages use the natural wheel direction except Notes.
 constexpr TabSpec kTabs[] = {
     {"ファイル", false, false, &MainWindow::build_files_tab},
-    {"ラベル・軸", true, true, nullptr},
-    {"範囲・目盛", true, true, nullptr},
-    {"スタイル", true, true, nullptr},
+    {"ラベル・軸", true, true, &MainWindow::build_labels_axes_tab},
+    {"範囲・目盛", true, true, &MainWindow::build_range_ticks_tab},
+    {"スタイル", true, true, &MainWindow::build_style_tab},
     {"検出", false, false, nullptr},
     {"解析", true, true, nullptr},
     {"メモ", true, false, nullptr},
@@ -144,6 +147,22 @@ QWidget* MainWindow::build_files_tab(QWidget* parent) {
         app_.ctx, app_.files, [this] { open_manage_dialog(); }, [this] { app_.ctx.hooks.clear_current_plot(); },
         parent);
     return files_tab_;
+}
+
+QWidget* MainWindow::build_labels_axes_tab(QWidget* parent) {
+    labels_axes_tab_ = new LabelsAxesTab(
+        app_.ctx, app_.axes, [this] { show_mathtext_help(); }, parent);
+    return labels_axes_tab_;
+}
+
+QWidget* MainWindow::build_range_ticks_tab(QWidget* parent) {
+    range_ticks_tab_ = new RangeTicksTab(app_.ctx, app_.axes, parent);
+    return range_ticks_tab_;
+}
+
+QWidget* MainWindow::build_style_tab(QWidget* parent) {
+    style_tab_ = new StyleTab(app_.ctx, parent);
+    return style_tab_;
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {

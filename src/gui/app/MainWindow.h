@@ -20,6 +20,9 @@ class QVBoxLayout;
 namespace quorvex::gui {
 
 class FilesTab;
+class LabelsAxesTab;
+class RangeTicksTab;
+class StyleTab;
 class FigureCanvas;
 class NavigationToolbar;
 
@@ -38,6 +41,9 @@ public:
     QTabWidget* notebook() const { return notebook_; }
     QLabel* status_label() const { return status_label_; }
     FilesTab* files_tab() const { return files_tab_; }
+    LabelsAxesTab* labels_axes_tab() const { return labels_axes_tab_; }
+    RangeTicksTab* range_ticks_tab() const { return range_ticks_tab_; }
+    StyleTab* style_tab() const { return style_tab_; }
     QSplitter* paned() const { return paned_; }
     FigureCanvas* canvas() const { return canvas_; }
     NavigationToolbar* toolbar() const { return toolbar_; }
@@ -56,6 +62,9 @@ public:
 
     // Tab builders: each returns the page content of its tab.
     QWidget* build_files_tab(QWidget* parent);
+    QWidget* build_labels_axes_tab(QWidget* parent);
+    QWidget* build_range_ticks_tab(QWidget* parent);
+    QWidget* build_style_tab(QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +92,9 @@ private:
     QVBoxLayout* plot_pane_ = nullptr;
     QTabWidget* notebook_ = nullptr;
     FilesTab* files_tab_ = nullptr;
+    LabelsAxesTab* labels_axes_tab_ = nullptr;
+    RangeTicksTab* range_ticks_tab_ = nullptr;
+    StyleTab* style_tab_ = nullptr;
     QLabel* status_label_ = nullptr;
     Subscription status_subscription_;
     bool sash_placed_ = false;

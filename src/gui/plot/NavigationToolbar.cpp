@@ -10,6 +10,7 @@
 
 #include "core/base/NumberFormat.h"
 #include "gui/plot/FigureCanvas.h"
+#include "gui/plot/NavigationIcons.h"
 
 namespace quorvex::gui {
 namespace {
@@ -38,24 +39,36 @@ std::pair<double, double> shifted(const Axis& axis, double v0, double v1, double
 NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(4, 2, 4, 2);
-    const auto add = [&](const QString& text, const QString& tip, auto action, bool checkable = false) {
+    // Icons by default; a button whose icon cannot be made shows its text instead.
+    const auto add = [&](NavigationIcon icon, const QString& text, const QString& tip, auto action,
+                         bool checkable = false) {
         auto* b = new QToolButton(this);
         b->setText(text);
         b->setToolTip(tip);
         b->setCheckable(checkable);
         b->setAutoRaise(true);
+        const QIcon drawn = navigation_icon(icon);
+        if (!drawn.isNull()) {
+            b->setIcon(drawn);
+            b->setIconSize(QSize(20, 20));
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        } else {
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
         connect(b, &QToolButton::clicked, this, action);
         h->addWidget(b);
         return b;
     };
-    add("ホーム", "元の表示に戻す（h）", [this] { home(); });
-    add("◀ 戻る", "前の表示（c）", [this] { back(); });
-    add("進む ▶", "次の表示（v）", [this] { forward(); });
+    add(NavigationIcon::Home, "ホーム", "元の表示に戻す（h）", [this] { home(); });
+    add(NavigationIcon::Back, "◀ 戻る", "前の表示（c）", [this] { back(); });
+    add(NavigationIcon::Forward, "進む ▶", "次の表示（v）", [this] { forward(); });
     pan_button_ = add(
-        "パン", "左ドラッグで移動（p）", [this] { set_mode(mode_ == Mode::Pan ? Mode::None : Mode::Pan); }, true);
+        NavigationIcon::Pan, "パン", "左ドラッグで移動（p）",
+        [this] { set_mode(mode_ == Mode::Pan ? Mode::None : Mode::Pan); }, true);
     zoom_button_ = add(
-        "ズーム", "矩形で拡大（o）", [this] { set_mode(mode_ == Mode::Zoom ? Mode::None : Mode::Zoom); }, true);
-    add("保存", "画像を保存（Ctrl+S）", [this] {
+        NavigationIcon::Zoom, "ズーム", "矩形で拡大（o）",
+        [this] { set_mode(mode_ == Mode::Zoom ? Mode::None : Mode::Zoom); }, true);
+    add(NavigationIcon::Save, "保存", "画像を保存（Ctrl+S）", [this] {
         if (on_save) on_save();
     });
     h->addStretch(1);
