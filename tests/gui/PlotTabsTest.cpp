@@ -32,6 +32,15 @@ namespace {
 namespace fs = std::filesystem;
 using figure::Side;
 
+// Remembers what each colour chooser was opened with.
+struct RecordingUi : testing::FakeUiServices {
+    std::vector<std::pair<std::string, std::string>> colour_dialogs;  // title, starting colour
+    std::optional<std::string> choose_color(const std::string& title, const std::string& initial) override {
+        colour_dialogs.emplace_back(title, initial);
+        return FakeUiServices::choose_color(title, initial);
+    }
+};
+
 class PlotTabs : public ::testing::Test {
 protected:
     PlotTabs() : window(state, &ui) {
@@ -107,7 +116,7 @@ protected:
     }
 
     AppState state;
-    testing::FakeUiServices ui;
+    RecordingUi ui;
     MainWindow window;
     fs::path dir;
 };
@@ -182,10 +191,15 @@ TEST_F(PlotTabs, ZeroLinesFollowTheirControlsAndSurviveClearing) {
     pick("y0_ls", "破線 (--)");
     find<QDoubleSpinBox>("y0_lw")->setValue(2.5);
     ui.color_answers.push_back("#ff0000");
-    QPushButton* colour = nullptr;
-    for (auto* b : find<QFrame>("y0_color")->parentWidget()->findChildren<QPushButton*>()) colour = b;
+    // The "色…" button sits beside its swatch.
+    const auto colour_button = [this](const char* swatch) {
+        return find<QFrame>(swatch)->parentWidget()->findChild<QPushButton*>();
+    };
+    QPushButton* colour = colour_button("y0_color");
     ASSERT_NE(colour, nullptr);
     colour->click();
+    ASSERT_EQ(ui.colour_dialogs.size(), 1u);
+    EXPECT_EQ(ui.colour_dialogs[0], std::make_pair(std::string("y=0 線の色"), std::string("#666666")));
     EXPECT_EQ(state.plot.axes.y0_color_var.get(), "#ff0000");
     EXPECT_EQ(find<QFrame>("y0_color")->palette().color(QPalette::Window), QColor("#ff0000"));
     const auto check_line = [&](const char* when) {
@@ -200,6 +214,7 @@ TEST_F(PlotTabs, ZeroLinesFollowTheirControlsAndSurviveClearing) {
     // A cancelled chooser changes nothing.
     ui.color_answers.push_back(std::nullopt);
     colour->click();
+    EXPECT_EQ(ui.colour_dialogs.back().second, "#ff0000");
     EXPECT_EQ(state.plot.axes.y0_color_var.get(), "#ff0000");
 
     button("グラフをクリア")->click();
@@ -209,6 +224,15 @@ TEST_F(PlotTabs, ZeroLinesFollowTheirControlsAndSurviveClearing) {
 
     find<QCheckBox>("show_y0")->click();
     EXPECT_TRUE(zero_lines(figure::Orientation::Horizontal).empty());
+
+    ui.color_answers.push_back("#00aa00");
+    colour_button("x0_color")->click();
+    EXPECT_EQ(ui.colour_dialogs.back().first, "x=0 線の色");
+    EXPECT_EQ(state.plot.axes.x0_color_var.get(), "#00aa00");
+    find<QCheckBox>("show_x0")->click();
+    const auto vertical = zero_lines(figure::Orientation::Vertical);
+    ASSERT_EQ(vertical.size(), 1u);
+    EXPECT_EQ(vertical[0]->props.color, QColor("#00aa00"));
 }
 
 // "上X・右Y を消す" takes the right axis away at once, hides the top and right frame, and
