@@ -23,6 +23,7 @@
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
 #include "gui/plot/NavigationToolbar.h"
+#include "gui/plot/SeriesStyleDialog.h"
 
 namespace quorvex::gui {
 namespace {
@@ -64,6 +65,7 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     _ms_gothic_ok = figure::text::set_ms_gothic_font();
     build_ui();
     connect_canvas();
+    app_.ctx.hooks.open_series_style_dialog = [this] { open_series_style_dialog(app_.ctx, this); };
     if (!_ms_gothic_ok) {
         QTimer::singleShot(100, this, [this] {
             app_.ctx.ui.show_warning("フォント",

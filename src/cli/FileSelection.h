@@ -1,0 +1,42 @@
+#pragma once
+// The files a drawing command adds and the columns it draws from each:
+// FILE... [--header-rows N|auto] [--x COL] [--y COL]... The read settings and the column
+// choice apply to every file, as if the user had set them in the Files tab for each.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Command.h"
+#include "core/app/AppState.h"
+#include "core/data/FilesController.h"
+
+namespace quorvex::cli {
+
+// For a command's usage line.
+inline constexpr const char* kFileSelectionUsage = "FILE... [--header-rows N|auto] [--x COL] [--y COL]...";
+
+struct FileSelection {
+    std::vector<std::string> paths;
+    std::optional<HeaderRowsOption> header_rows;  // absent: the read defaults
+    std::optional<std::string> x;                 // absent: the guessed X column
+    std::vector<std::string> ys;                  // empty: the guessed Y columns
+};
+
+// The value options of the selection, to be declared with a command's own when it builds
+// its Args.
+std::vector<std::string> file_selection_options();
+// Joins the selection's options to a command's own value options.
+std::vector<std::string> with_file_selection_options(std::vector<std::string> own);
+
+// The selection on the command line (every positional word is a FILE). Throws UsageError
+// when there is no FILE or the header-row count is malformed.
+FileSelection parse_file_selection(const Args& args);
+
+// Adds the files to the Files list with the selection's read settings, then gives every
+// file added its X and Y columns. Throws UsageError naming the file and the column when a
+// file has no column of that name. Files that cannot be read are reported by the Files
+// list as in the window and left out.
+void load_file_selection(const FileSelection& selection, AppState& state, FilesController& files);
+
+}  // namespace quorvex::cli
