@@ -87,6 +87,13 @@ void put_kind_fields(ordered_json& j, const Artist& a) {
     }
 }
 
+// The range the axis shows, left/bottom end first (so an inverted axis has a > b). On a log
+// axis a limit that is not positive is shown as the scale's own lower end, not as set.
+ordered_json shown_limits(const Axis& axis) {
+    const auto [lo, hi] = axis.view_interval();
+    return axis.inverted() ? ordered_json{hi, lo} : ordered_json{lo, hi};
+}
+
 const char* scale_name(Scale scale) {
     return scale == Scale::Log10 ? "log" : "linear";
 }
@@ -136,8 +143,8 @@ ordered_json describe_axes(const Figure& figure, const Axes& axes) {
     put_label(j, "ylabel", y.label);
     j["xscale"] = scale_name(x.scale());
     j["yscale"] = scale_name(y.scale());
-    j["xlim"] = {x.limits().first, x.limits().second};
-    j["ylim"] = {y.limits().first, y.limits().second};
+    j["xlim"] = shown_limits(x);
+    j["ylim"] = shown_limits(y);
     j["xticks"] = describe_ticks(figure, x);
     j["yticks"] = describe_ticks(figure, y);
     const bool own_x_grid = !twin;
