@@ -1,14 +1,14 @@
-// quorvex-cli plot: draws files as the window would with default settings, then saves the
-// figure at its on-screen size and/or prints a description of what was drawn. A figure
-// without any series is still saved and described, but the exit status 3 and the status
-// text tell that nothing could be drawn.
+// quorvex-cli plot: draws files as the window would with default settings (or those given
+// with --set), then saves the figure at its on-screen size and/or prints a description of
+// what was drawn. A figure without any series is still saved and described, but the exit
+// status 3 and the status text tell that nothing could be drawn.
 
 #include <QGuiApplication>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
-#include "cli/FileSelection.h"
+#include "cli/DrawingOptions.h"
 #include "cli/Output.h"
 #include "core/base/Error.h"
 #include "figure/Export.h"
@@ -19,7 +19,7 @@ namespace quorvex::cli {
 namespace {
 
 int run_plot(const std::vector<std::string>& words) {
-    const Args args(words, with_file_selection_options({"o"}), {"describe"});
+    const Args args(words, with_drawing_options({"o"}), {"describe"});
     const FileSelection selection = parse_file_selection(args);
     const auto out = args.option("o");
     const bool describe = args.flag("describe");
@@ -38,6 +38,7 @@ int run_plot(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", m.text.c_str());
     };
     plot::AppComponents& app = headless.app;
+    apply_set_options(args, headless.state);
     load_file_selection(selection, headless.state, app.files);
     if (headless.state.datasets.empty()) return 1;
     app.composer.plot();
@@ -59,10 +60,10 @@ int run_plot(const std::vector<std::string>& words) {
 
 const CommandRegistration registration{{
     "plot",
-    std::string("plot ") + kFileSelectionUsage + " [-o OUT.(png|svg|pdf)] [--describe]",
+    std::string("plot ") + kFileSelectionUsage + " " + kSetOptionUsage + " [-o OUT.(png|svg|pdf)] [--describe]",
     "Add the files with the default read settings (or this header-row count), draw the chosen columns (or the "
-    "guessed ones) with the default settings, save the figure and/or print it as JSON (at least one of -o and "
-    "--describe).",
+    "guessed ones) with the default settings (or these), save the figure and/or print a description of it as JSON "
+    "(at least one of -o and --describe).",
     run_plot,
 }};
 

@@ -1,6 +1,8 @@
-#include "cli/FileSelection.h"
+#include "cli/DrawingOptions.h"
 
 #include <algorithm>
+
+#include "core/base/Error.h"
 
 namespace quorvex::cli {
 namespace {
@@ -14,12 +16,12 @@ void require_column(const Dataset& ds, const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> file_selection_options() {
-    return {"header-rows", "x", "y"};
+std::vector<std::string> drawing_options() {
+    return {"header-rows", "x", "y", "set"};
 }
 
-std::vector<std::string> with_file_selection_options(std::vector<std::string> own) {
-    for (auto& name : file_selection_options()) own.push_back(std::move(name));
+std::vector<std::string> with_drawing_options(std::vector<std::string> own) {
+    for (auto& name : drawing_options()) own.push_back(std::move(name));
     return own;
 }
 
@@ -52,6 +54,18 @@ void load_file_selection(const FileSelection& selection, AppState& state, FilesC
     }
     // The selected-file panel shows the columns now in force.
     files.choose_file(state.files.file_choice_var.get());
+}
+
+void apply_set_options(const Args& args, AppState& state) {
+    for (const std::string& word : args.options("set")) {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos) throw UsageError{"--set needs NAME=VALUE: " + word};
+        try {
+            find_setting(state, word.substr(0, eq)).set_text(word.substr(eq + 1));
+        } catch (const Error& e) {
+            throw UsageError{std::string("--set ") + word + ": " + e.what()};
+        }
+    }
 }
 
 }  // namespace quorvex::cli
