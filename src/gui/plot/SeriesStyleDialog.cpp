@@ -1,7 +1,6 @@
 #include "gui/plot/SeriesStyleDialog.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,26 +10,26 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/NumberFormat.h"
 #include "gui/app/Widgets.h"
 
 namespace quorvex::gui {
 
-// A spin box whose text may be empty (an inherited value) and that shows a value in its
-// shortest form, so a stored 1.25 is neither rounded nor padded with zeros.
-class ValueSpinBox : public QDoubleSpinBox {
-public:
-    ValueSpinBox(double lo, double hi, QWidget* parent) : QDoubleSpinBox(parent) {
-        setDecimals(6);
-        setRange(lo, hi);
-        setSingleStep(0.1);
-    }
-    void set_text(const QString& text) {
-        if (this->text() != text) lineEdit()->setText(text);
-    }
-    QString textFromValue(double value) const override { return q(format_shortest(value)); }
-};
+ValueSpinBox::ValueSpinBox(double lo, double hi, QWidget* parent) : QDoubleSpinBox(parent) {
+    setDecimals(6);
+    setRange(lo, hi);
+    setSingleStep(0.1);
+}
+
+void ValueSpinBox::set_text(const QString& text) {
+    if (this->text() != text) lineEdit()->setText(text);
+}
+
+QString ValueSpinBox::textFromValue(double value) const {
+    return q(format_shortest(value));
+}
 
 namespace {
 
@@ -47,6 +46,9 @@ QComboBox* make_combo(QWidget* parent, const QStringList& items, int chars) {
     auto* combo = new QComboBox(parent);
     combo->addItems(items);
     set_char_width(combo, chars);
+    // The grid gives columns no more than their minimum once it scrolls sideways; the
+    // longest text must still show in full.
+    combo->setMinimumWidth(std::max(combo->minimumWidth(), combo->sizeHint().width()));
     return combo;
 }
 
@@ -173,7 +175,7 @@ void SeriesStyleDialog::connect_row(std::size_t i) {
     });
     connect(w.size, &QDoubleSpinBox::textChanged, this,
             [this, i](const QString& t) { editor_.edit(i).size = to_std(t); });
-    connect(w.label, &QLineEdit::textEdited, this, [this, i](const QString& t) { editor_.edit(i).label = to_std(t); });
+    connect(w.label, &QLineEdit::textChanged, this, [this, i](const QString& t) { editor_.edit(i).label = to_std(t); });
     connect(w.axis, &QComboBox::currentIndexChanged, this,
             [this, i](int index) { editor_.edit(i).right_axis = index == 1; });
     connect(w.reset, &QPushButton::clicked, this, [this, i] {

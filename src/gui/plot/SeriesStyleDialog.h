@@ -4,6 +4,7 @@
 // only show the editor's rows and pass edits to it; every rule lives in SeriesStyleEditor.
 
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <vector>
 
 #include "core/plot/SeriesStyleEditor.h"
@@ -16,7 +17,14 @@ class QPushButton;
 
 namespace quorvex::gui {
 
-class ValueSpinBox;
+// A spin box whose text may be empty (an inherited value) and that shows a value in its
+// shortest form, so a stored 1.25 is neither rounded nor padded with zeros.
+class ValueSpinBox : public QDoubleSpinBox {
+public:
+    ValueSpinBox(double lo, double hi, QWidget* parent);
+    void set_text(const QString& text);
+    QString textFromValue(double value) const override;
+};
 
 class SeriesStyleDialog : public QDialog {
     Q_OBJECT
