@@ -25,6 +25,7 @@
 #include "gui/plot/LabelsAxesTab.h"
 #include "gui/plot/NavigationToolbar.h"
 #include "gui/plot/RangeTicksTab.h"
+#include "gui/plot/SeriesStyleDialog.h"
 #include "gui/plot/StyleTab.h"
 
 namespace quorvex::gui {
@@ -67,6 +68,7 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     _ms_gothic_ok = figure::text::set_ms_gothic_font();
     build_ui();
     connect_canvas();
+    app_.ctx.hooks.open_series_style_dialog = [this] { open_series_style_dialog(app_.ctx, this); };
     if (!_ms_gothic_ok) {
         QTimer::singleShot(100, this, [this] {
             app_.ctx.ui.show_warning("フォント",
