@@ -42,7 +42,7 @@ constexpr TabSpec kTabs[] = {
     {"範囲・目盛", true, true, nullptr},
     {"スタイル", true, true, nullptr},
     {"検出", false, false, nullptr},
-    {"解析", true, true, nullptr},
+    {"解析", true, true, &MainWindow::build_analysis_tab},
     {"メモ", true, false, nullptr},
     {"付録", false, false, nullptr},
     {"シム", true, true, nullptr},

@@ -56,6 +56,7 @@ public:
 
     // Tab builders: each returns the page content of its tab.
     QWidget* build_files_tab(QWidget* parent);
+    QWidget* build_analysis_tab(QWidget* parent);  // defined with the tab, gui/analysis/AnalysisTab.cpp
 
 protected:
     void showEvent(QShowEvent* event) override;
