@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +53,17 @@ QGroupBox* group_box(QWidget* parent, const QString& title) {
     return box;
 }
 
+// A label and its control kept together on one line of a wrapping row.
+void add_labelled(FlowLayout* flow, QWidget* box, const char* label, QWidget* control) {
+    auto* cell = new QWidget(box);
+    auto* h = new QHBoxLayout(cell);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(label, cell));
+    control->setParent(cell);
+    h->addWidget(control);
+    flow->addWidget(cell);
+}
+
 QLineEdit* entry(QWidget* parent, Var<std::string>& var, int chars) {
     auto* e = new QLineEdit(parent);
     set_char_width(e, chars);
@@ -95,7 +105,8 @@ AnalysisTab::AnalysisTab(AppContext& ctx, AnalysisController& an, QWidget* paren
     : QWidget(parent), ctx_(ctx), an_(an) {
     setObjectName("Page");
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 6, 6, 6);
+    // The scrolling page already keeps the content off its edges.
+    v->setContentsMargins(0, 4, 0, 4);
     v->setSpacing(4);
     v->addWidget(build_top_rows());
     v->addWidget(build_style_group());
@@ -175,15 +186,7 @@ QWidget* AnalysisTab::build_style_group() {
     bind(show, p.an_preview_show_on_main_var);
     flow->addWidget(show);
     flow->addWidget(make_button(box, "色…", ButtonStyle::Plain, 0, [this] { an_._an_pick_preview_color(); }));
-    const auto labelled = [&](const char* label, QWidget* control) {
-        auto* cell = new QWidget(box);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(new QLabel(label, cell));
-        control->setParent(cell);
-        h->addWidget(control);
-        flow->addWidget(cell);
-    };
+    const auto labelled = [&](const char* label, QWidget* control) { add_labelled(flow, box, label, control); };
     const auto spin = [&](const char* setting, Var<double>& var) {
         auto* s = new QDoubleSpinBox(box);
         const auto* r = analysis::range_of(setting);
@@ -201,8 +204,8 @@ QWidget* AnalysisTab::build_style_group() {
     labelled("サイズ", spin("an_preview_ms", p.an_preview_ms_var));
     flow->addWidget(
         make_button(box, "ファイルに送る", ButtonStyle::Highlight_1, 0, [this] { an_._an_send_preview_to_files(); }));
-    flow->addWidget(make_button(box, "プレビューをクリア", ButtonStyle::Plain, 0,
-                                [this] { an_._an_clear_preview_artists(true); }));
+    flow->addWidget(
+        make_button(box, "プレビューをクリア", ButtonStyle::Plain, 0, [this] { an_._an_clear_preview_artists(true); }));
     return box;
 }
 
@@ -225,42 +228,29 @@ QWidget* AnalysisTab::build_columns_group() {
 
 void AnalysisTab::build_integral(QGroupBox* box) {
     auto& s = ctx_.state.analysis.integral;
-    auto* g = new QGridLayout(box);
-    g->addWidget(new QLabel("出力X名：", box), 0, 0);
-    g->addWidget(entry(box, s.an_intxy_outx_name_var, 10), 0, 1);
-    g->addWidget(new QLabel("出力Y名：", box), 0, 2);
-    g->addWidget(entry(box, s.an_intxy_outy_name_var, 10), 0, 3);
-    g->addWidget(new QLabel("積分法：", box), 1, 0);
-    g->addWidget(picker(box, analysis::kIntMethods, s.an_int_method_var), 1, 1);
-    g->addWidget(new QLabel("dx の扱い：", box), 1, 2);
+    auto* flow = new FlowLayout(box);
+    add_labelled(flow, box, "出力X名：", entry(box, s.an_intxy_outx_name_var, 10));
+    add_labelled(flow, box, "出力Y名：", entry(box, s.an_intxy_outy_name_var, 10));
+    add_labelled(flow, box, "積分法：", picker(box, analysis::kIntMethods, s.an_int_method_var));
     QComboBox* dx = picker(box, analysis::kDxSignModes, s.an_dx_sign_mode_var);
-    g->addWidget(dx, 1, 3);
+    add_labelled(flow, box, "dx の扱い：", dx);
     auto* lsv = new QCheckBox("LSVモード（X=電位、Δt≈|ΔE|/v で時間換算）", box);
     bind(lsv, s.an_lsv_mode_var);
     // The dx handling means nothing while each step is converted to time.
     follow(dx, s.an_lsv_mode_var, [dx](bool on) { dx->setEnabled(!on); });
-    g->addWidget(lsv, 2, 0, 1, 4);
-    g->addWidget(new QLabel("走査速度：v [V/s]", box), 3, 0);
-    g->addWidget(entry(box, s.an_lsv_scanrate_var, 8), 3, 1);
-    g->addWidget(make_button(box, "プレビュー", ButtonStyle::ActionPrimary, 0, [this] { an_._an_preview_intxy(); }),
-                 3, 3, Qt::AlignRight);
-    g->setColumnStretch(4, 1);
+    flow->addWidget(lsv);
+    add_labelled(flow, box, "走査速度：v [V/s]", entry(box, s.an_lsv_scanrate_var, 8));
+    flow->addWidget(make_button(box, "プレビュー", ButtonStyle::ActionPrimary, 0, [this] { an_._an_preview_intxy(); }));
 }
 
 void AnalysisTab::build_derivative(QGroupBox* box) {
     auto& s = ctx_.state.analysis.derivative;
-    auto* g = new QGridLayout(box);
-    g->addWidget(new QLabel("出力X名：", box), 0, 0);
-    g->addWidget(entry(box, s.an_diff_outx_name_var, 10), 0, 1);
-    g->addWidget(new QLabel("出力Y名：", box), 0, 2);
-    g->addWidget(entry(box, s.an_diff_outy_name_var, 10), 0, 3);
-    g->addWidget(new QLabel("出力位置：", box), 1, 0);
-    g->addWidget(picker(box, analysis::kDiffModes, s.an_diff_mode_var), 1, 1);
-    g->addWidget(new QLabel("端点処理：", box), 1, 2);
-    g->addWidget(picker(box, analysis::kDiffEdges, s.an_diff_edge_var), 1, 3);
-    g->addWidget(make_button(box, "プレビュー", ButtonStyle::ActionPrimary, 0, [this] { an_._an_preview_diff(); }), 2,
-                 3, Qt::AlignRight);
-    g->setColumnStretch(4, 1);
+    auto* flow = new FlowLayout(box);
+    add_labelled(flow, box, "出力X名：", entry(box, s.an_diff_outx_name_var, 10));
+    add_labelled(flow, box, "出力Y名：", entry(box, s.an_diff_outy_name_var, 10));
+    add_labelled(flow, box, "出力位置：", picker(box, analysis::kDiffModes, s.an_diff_mode_var));
+    add_labelled(flow, box, "端点処理：", picker(box, analysis::kDiffEdges, s.an_diff_edge_var));
+    flow->addWidget(make_button(box, "プレビュー", ButtonStyle::ActionPrimary, 0, [this] { an_._an_preview_diff(); }));
 }
 
 QWidget* AnalysisTab::build_output_group() {
@@ -268,15 +258,14 @@ QWidget* AnalysisTab::build_output_group() {
     QGroupBox* box = group_box(this, "出力");
     auto* v = new QVBoxLayout(box);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("区切り：", box));
-    row->addWidget(picker(box, analysis::kOutDelims, sel.an_out_delim_var));
-    row->addWidget(new QLabel("文字コード：", box));
-    row->addWidget(picker(box, analysis::kOutEncodings, sel.an_out_enc_var));
+    auto* flow = new FlowLayout;
+    add_labelled(flow, box, "区切り：", picker(box, analysis::kOutDelims, sel.an_out_delim_var));
+    add_labelled(flow, box, "文字コード：", picker(box, analysis::kOutEncodings, sel.an_out_enc_var));
     auto* header = new QCheckBox("ヘッダーを付ける", box);
     bind(header, sel.an_out_include_header_var);
-    row->addWidget(header);
-    row->addStretch(1);
-    row->addWidget(make_button(box, "上へ", ButtonStyle::Plain, 0, [this] { scroll_page_to(0.0); }));
+    flow->addWidget(header);
+    row->addLayout(flow, 1);
+    row->addWidget(make_button(box, "上へ", ButtonStyle::Plain, 0, [this] { scroll_page_to(0.0); }), 0, Qt::AlignTop);
     v->addLayout(row);
 
     auto* text_row = new QHBoxLayout;
@@ -290,8 +279,9 @@ QWidget* AnalysisTab::build_output_group() {
     follow(preview_text_, ctx_.state.an_panel.an_preview_text_var,
            [this](const std::string& text) { preview_text_->setPlainText(q(text)); });
     text_row->addWidget(preview_text_, 1);
-    text_row->addWidget(make_button(box, "保存", ButtonStyle::Highlight_2, 0, [this] { an_._an_save_current_preview(); }),
-                        0, Qt::AlignTop);
+    text_row->addWidget(
+        make_button(box, "保存", ButtonStyle::Highlight_2, 0, [this] { an_._an_save_current_preview(); }), 0,
+        Qt::AlignTop);
     v->addLayout(text_row);
     return box;
 }

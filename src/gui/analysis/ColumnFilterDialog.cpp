@@ -49,7 +49,7 @@ std::vector<std::size_t> ColumnFilterDialog::chosen() const {
 }
 
 std::optional<std::vector<std::size_t>> ColumnFilterDialog::ask(const analysis::ColumnFilterRequest& request,
-                                                                 analysis::AnalysisController& an, QWidget* parent) {
+                                                                analysis::AnalysisController& an, QWidget* parent) {
     ColumnFilterDialog dialog(request, an, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.chosen();
