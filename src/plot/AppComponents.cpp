@@ -17,6 +17,14 @@ void AppComponents::connect_hooks() {
     hooks.plot = [this] { composer.plot(); };
     hooks.clear_current_plot = [this] { composer.clear_current_plot(); };
     hooks.reset_axis_limits_to_data = [this] { axes.reset_axis_limits_to_data(); };
+    hooks.send_selected_to_analysis = [this] { analysis.send_selected_to_analysis(); };
+    hooks.send_visible_to_analysis = [this] { analysis.send_visible_to_analysis(); };
+    hooks._an_add_dataset = [this](AnalysisDataset record, std::string label, bool select) {
+        analysis._an_add_dataset(std::move(record), label, select);
+    };
+    analysis.overlay.apply = [this] { overlay._an_apply_preview_overlay(); };
+    analysis.overlay.remove = [this] { overlay.remove(); };
+    composer.hooks.remove_analysis_overlay = [this] { overlay.remove(); };
 }
 
 }  // namespace quorvex::plot

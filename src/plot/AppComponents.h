@@ -7,11 +7,13 @@
 
 #include <vector>
 
+#include "core/analysis/AnalysisController.h"
 #include "core/app/AppContext.h"
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
 #include "core/data/FilesController.h"
 #include "figure/Figure.h"
+#include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
 #include "plot/FigureWindows.h"
 #include "plot/PlotComposer.h"
@@ -47,6 +49,9 @@ public:
     PlotView view{figure};
     AxesUpdater axes{ctx, view};
     PlotComposer composer{ctx, view, axes};
+    // Analysis workbench and its preview overlay on the main graph.
+    analysis::AnalysisController analysis{ctx, files};
+    AnalysisOverlay overlay{ctx, view, composer};
 
 private:
     void connect_hooks();

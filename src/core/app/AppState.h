@@ -4,10 +4,13 @@
 // Each subsystem adds its settings here as a member struct of its own; this library only
 // needs their headers (Vars and records), so it sits below every subsystem's operations.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/analysis/AnalysisDataset.h"
+#include "core/analysis/AnalysisPanel.h"
 #include "core/analysis/AnalysisSettings.h"
 #include "core/appendix/AppendixSettings.h"
 #include "core/appendix/NotesSettings.h"
@@ -56,6 +59,10 @@ struct AppState {
     appendix::AppendixSettings appendix;
 
     std::vector<Dataset> datasets;
+    // The analysis list, its tab's list box and pickers, and the last transform's result.
+    std::vector<AnalysisDataset> an_datasets;
+    analysis::AnalysisPanel an_panel;
+    std::optional<PreviewResult> an_preview_cache;
     std::vector<plot::ScaleArrow> scale_arrows = plot::initial_scale_arrows();
     std::vector<detect::DetectResult> det_results_cache;  // the last detection run, in order
 };

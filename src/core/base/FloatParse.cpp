@@ -60,9 +60,23 @@ bool to_ascii(std::string_view text, std::string& ascii) {
     return true;
 }
 
+// Plain decimal text (digits, point, exponent, a leading minus) read in place: the common
+// cell needs none of the copies that underscores and other digits do. Anything else, and
+// any text this does not take whole, goes the long way.
+std::optional<double> parse_plain(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    for (const char c : s)
+        if (!is_digit(c) && c != '.' && c != 'e' && c != 'E' && c != '-' && c != '+') return std::nullopt;
+    double value = 0.0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (res.ec != std::errc{} || res.ptr != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::optional<double> parse_float(std::string_view text) {
+    if (const auto plain = parse_plain(unicode::trim(text))) return plain;
     std::string ascii;
     if (!to_ascii(unicode::trim(text), ascii) || ascii.empty()) return std::nullopt;
 

@@ -46,7 +46,7 @@ constexpr TabSpec kTabs[] = {
     {"範囲・目盛", true, true, &MainWindow::build_range_ticks_tab},
     {"スタイル", true, true, &MainWindow::build_style_tab},
     {"検出", false, false, nullptr},
-    {"解析", true, true, nullptr},
+    {"解析", true, true, &MainWindow::build_analysis_tab},
     {"メモ", true, false, nullptr},
     {"付録", false, false, nullptr},
     {"シム", true, true, nullptr},

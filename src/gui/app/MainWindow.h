@@ -65,6 +65,7 @@ public:
     QWidget* build_labels_axes_tab(QWidget* parent);
     QWidget* build_range_ticks_tab(QWidget* parent);
     QWidget* build_style_tab(QWidget* parent);
+    QWidget* build_analysis_tab(QWidget* parent);  // defined with the tab, gui/analysis/AnalysisTab.cpp
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -28,6 +28,8 @@ TEST(ToFloatOrNan, AcceptsTheScientificFloatSyntax) {
         {"-1e400", -INFINITY},
         {"1e-400", 0.0},
         {"4.9e-324", 4.9e-324},
+        {"-.5", -0.5},
+        {"2.5E+2", 250.0},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(to_float_or_nan(text), value) << "[" << text << "]";
     EXPECT_TRUE(std::isnan(to_float_or_nan("nan")));
@@ -38,6 +40,11 @@ TEST(ToFloatOrNan, AcceptsTheScientificFloatSyntax) {
 TEST(ToFloatOrNan, RejectsEverythingElse) {
     const char* cases[] = {"",
                            "   ",
+                           "-",
+                           "1-2",
+                           "1e5e5",
+                           ".e1",
+                           "1.5.2",
                            "1,5",
                            "0x10",
                            "1_",
