@@ -1,5 +1,6 @@
 #include "plot/AppComponents.h"
 
+#include "plot/MoDiagramFigure.h"
 #include "plot/Observers.h"
 
 namespace quorvex::plot {
@@ -17,6 +18,7 @@ void AppComponents::connect_hooks() {
     hooks.plot = [this] { composer.plot(); };
     hooks.clear_current_plot = [this] { composer.clear_current_plot(); };
     hooks.reset_axis_limits_to_data = [this] { axes.reset_axis_limits_to_data(); };
+    appendix.show_mo_diagram = [this](const appendix::MoDiagram& d) { open_mo_diagram(windows, d); };
 }
 
 }  // namespace quorvex::plot

@@ -10,6 +10,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
+#include "core/appendix/AppendixController.h"
 #include "core/data/FilesController.h"
 #include "figure/Figure.h"
 #include "plot/AxesUpdater.h"
@@ -47,6 +48,8 @@ public:
     PlotView view{figure};
     AxesUpdater axes{ctx, view};
     PlotComposer composer{ctx, view, axes};
+    // Appendix tab: molecular weight and the Gaussian 16 frame.
+    appendix::AppendixController appendix{ctx};
 
 private:
     void connect_hooks();

@@ -58,6 +58,8 @@ struct Hooks {
     Hook<void()> send_selected_to_analysis;
     Hook<void()> send_visible_to_analysis;
     Hook<void(AnalysisDataset record, std::string label, bool select)> _an_add_dataset;
+    // Number of records in the analysis list (tools that name what they add by the count).
+    Hook<std::size_t()> _an_dataset_count;
     // Filtered Y values, as long as ys; throws when the filter cannot run.
     Hook<std::vector<double>(std::span<const double> xs, std::span<const double> ys)> _an_lowpass_series;
     // Project bundle.
