@@ -20,6 +20,7 @@
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
+#include "gui/appendix/AppendixTab.h"
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
 #include "gui/plot/NavigationToolbar.h"
@@ -44,7 +45,7 @@ constexpr TabSpec kTabs[] = {
     {"検出", false, false, nullptr},
     {"解析", true, true, nullptr},
     {"メモ", true, false, nullptr},
-    {"付録", false, false, nullptr},
+    {"付録", false, false, &MainWindow::build_appendix_tab},
     {"シム", true, true, nullptr},
 };
 
@@ -144,6 +145,11 @@ QWidget* MainWindow::build_files_tab(QWidget* parent) {
         app_.ctx, app_.files, [this] { open_manage_dialog(); }, [this] { app_.ctx.hooks.clear_current_plot(); },
         parent);
     return files_tab_;
+}
+
+QWidget* MainWindow::build_appendix_tab(QWidget* parent) {
+    appendix_tab_ = new AppendixTab(app_.ctx, app_.appendix, parent);
+    return appendix_tab_;
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {
