@@ -31,8 +31,9 @@ QComboBox* choice(QWidget* parent, std::initializer_list<const char*> items, Var
     auto* combo = new QComboBox(parent);
     combo->setEditable(editable);
     for (const char* item : items) combo->addItem(item);
-    combo->setMinimumContentsLength(chars);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // As wide as its longest choice: the pane is narrow and every row has to fit.
+    (void)chars;
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bind(combo, var);
     return combo;
 }
@@ -43,16 +44,27 @@ QPlainTextEdit* text_area(QWidget* parent, QTextOption::WrapMode wrap) {
     area->setWordWrapMode(wrap);
     area->setLineWrapMode(wrap == QTextOption::NoWrap ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Ten lines where there is room; a short window shrinks it to three.
+    // Ten lines where there is room; the smallest window shrinks it to two.
     const int line = area->fontMetrics().lineSpacing();
-    area->setMinimumHeight(line * 3 + 12);
+    area->setMinimumHeight(line * 2 + 12);
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return area;
 }
 
+// Group boxes of this tab share the height of the smallest window: thin margins.
+QVBoxLayout* compact(QVBoxLayout* layout) {
+    layout->setContentsMargins(6, 2, 6, 4);
+    layout->setSpacing(2);
+    return layout;
+}
+
+// A note line under the entry, in a slightly smaller font.
 QLabel* wrapped(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
+    QFont small = label->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    label->setFont(small);
     return label;
 }
 
@@ -92,17 +104,19 @@ QPushButton* AppendixTab::button(const QString& text) const {
 
 QGroupBox* AppendixTab::build_calculator() {
     auto* group = new QGroupBox("分子量計算", this);
-    auto* v = new QVBoxLayout(group);
-    auto* row = new FlowLayout;
+    auto* v = compact(new QVBoxLayout(group));
+    auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("分子式（または元素）", group));
     formula_ = new QLineEdit(group);
-    set_char_width(formula_, 26);
+    // 26 characters where there is room; a narrow pane keeps the row on one line.
+    formula_->setMinimumWidth(formula_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10);
+    formula_->setMaximumWidth(formula_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 26 + 16);
     bind(formula_, ctx_.state.appendix.ap_formula_var);
     connect(formula_, &QLineEdit::returnPressed, this, [this] { controller_._ap_calc_mw_run(); });
-    row->addWidget(formula_);
-    row->addWidget(make_button(group, "計算", ButtonStyle::Highlight_1, 8, [this] { controller_._ap_calc_mw_run(); }));
-    row->addWidget(make_button(group, "クリア", ButtonStyle::Plain, 8, [this] { controller_._ap_clear_result(); }));
-    row->addWidget(make_button(group, "コピー", ButtonStyle::Plain, 8, [this] { controller_._ap_copy_result(); }));
+    row->addWidget(formula_, 1);
+    row->addWidget(make_button(group, "計算", ButtonStyle::Highlight_1, 0, [this] { controller_._ap_calc_mw_run(); }));
+    row->addWidget(make_button(group, "クリア", ButtonStyle::Plain, 0, [this] { controller_._ap_clear_result(); }));
+    row->addWidget(make_button(group, "コピー", ButtonStyle::Plain, 0, [this] { controller_._ap_copy_result(); }));
     v->addLayout(row);
     v->addWidget(wrapped(group, "※ 例：H2O, C6H12O6, NaCl, FeSO4(スペース)7H2O, FeSO4(H2O)7 ／ 元素：Na, Cl など"));
     v->addWidget(wrapped(group, q(std::string(appendix::kElementDataSource))));
@@ -111,7 +125,7 @@ QGroupBox* AppendixTab::build_calculator() {
 
 QGroupBox* AppendixTab::build_result() {
     auto* group = new QGroupBox("結果", this);
-    auto* v = new QVBoxLayout(group);
+    auto* v = compact(new QVBoxLayout(group));
     result_ = text_area(group, QTextOption::WrapAnywhere);
     v->addWidget(result_);
     follow(this, ctx_.state.appendix.ap_result_text, [this](const std::string& text) {
@@ -124,6 +138,7 @@ QGroupBox* AppendixTab::build_result() {
 QLayout* AppendixTab::build_g16_rows(QWidget* frame) {
     appendix::AppendixSettings& s = ctx_.state.appendix;
     auto* rows = new QVBoxLayout;
+    rows->setSpacing(2);
     auto* r1 = new FlowLayout;
     r1->addWidget(
         make_button(frame, "ファイル選択", ButtonStyle::Highlight_1, 0, [this] { controller_._ap_g16_open_files(); }));
@@ -135,8 +150,7 @@ QLayout* AppendixTab::build_g16_rows(QWidget* frame) {
     r2->addWidget(new QLabel("タイプ", frame));
     auto* types = new QComboBox(frame);
     for (const std::string_view t : appendix::kG16Types) types->addItem(q(std::string(t)));
-    types->setMinimumContentsLength(14);
-    types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bind(types, s.ap_g16_type_var);
     r2->addWidget(types);
     r2->addWidget(new QLabel("MO: Spin", frame));
@@ -144,18 +158,18 @@ QLayout* AppendixTab::build_g16_rows(QWidget* frame) {
     r2->addWidget(new QLabel("Occ", frame));
     r2->addWidget(choice(frame, {"occ", "virt", "both"}, s.ap_g16_occ_var, 5));
     r2->addWidget(
-        make_button(frame, "MO準位図", ButtonStyle::Highlight_2, 12, [this] { controller_._ap_g16_plot_mo(); }));
+        make_button(frame, "MO準位図", ButtonStyle::Highlight_2, 0, [this] { controller_._ap_g16_plot_mo(); }));
     rows->addLayout(r2);
 
     auto* r3 = new FlowLayout;
     r3->addWidget(new QLabel("表示形式", frame));
     r3->addWidget(choice(frame, {"CLI表示", "表（CSV相当）"}, s.ap_g16_view_var, 12));
     r3->addWidget(
-        make_button(frame, "プレビュー", ButtonStyle::Highlight_1, 10, [this] { controller_._ap_g16_preview(); }));
-    r3->addWidget(make_button(frame, "CSV保存", ButtonStyle::Plain, 10, [this] { controller_._ap_g16_save(); }));
-    r3->addWidget(make_button(frame, "SI CSV", ButtonStyle::Plain, 10, [this] { controller_._ap_g16_save_si_csv(); }));
+        make_button(frame, "プレビュー", ButtonStyle::Highlight_1, 0, [this] { controller_._ap_g16_preview(); }));
+    r3->addWidget(make_button(frame, "CSV保存", ButtonStyle::Plain, 0, [this] { controller_._ap_g16_save(); }));
+    r3->addWidget(make_button(frame, "SI CSV", ButtonStyle::Plain, 0, [this] { controller_._ap_g16_save_si_csv(); }));
     r3->addWidget(
-        make_button(frame, "SIテキスト", ButtonStyle::Plain, 10, [this] { controller_._ap_g16_save_si_text(); }));
+        make_button(frame, "SIテキスト", ButtonStyle::Plain, 0, [this] { controller_._ap_g16_save_si_text(); }));
     rows->addLayout(r3);
 
     auto* r4 = new FlowLayout;
@@ -179,7 +193,7 @@ QLayout* AppendixTab::build_g16_rows(QWidget* frame) {
     auto* all = new QCheckBox("すべて表示（上限無効）", frame);
     bind(all, s.ap_g16_preview_showall_var);
     r4->addWidget(all);
-    r4->addWidget(make_button(frame, "解析に送る", ButtonStyle::Highlight_2, 10,
+    r4->addWidget(make_button(frame, "解析に送る", ButtonStyle::Highlight_2, 0,
                               [this] { controller_._ap_g16_send_to_analysis(); }));
     rows->addLayout(r4);
     return rows;
@@ -188,10 +202,10 @@ QLayout* AppendixTab::build_g16_rows(QWidget* frame) {
 QGroupBox* AppendixTab::build_g16_frame() {
     g16_frame_ = new QGroupBox(q(appendix::g16_frame_caption()), this);
     g16_frame_->setObjectName("G16Frame");
-    auto* v = new QVBoxLayout(g16_frame_);
+    auto* v = compact(new QVBoxLayout(g16_frame_));
     v->addLayout(build_g16_rows(g16_frame_));
     auto* group = new QGroupBox("プレビュー（先頭800行）", g16_frame_);
-    auto* gv = new QVBoxLayout(group);
+    auto* gv = compact(new QVBoxLayout(group));
     preview_ = text_area(group, QTextOption::NoWrap);
     QFont mono("monospace");
     mono.setStyleHint(QFont::TypeWriter);
