@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,8 @@ TEST_F(AppendixTabTest, CalculatorFramePreviewSaveAndSendToAnalysis) {
     EXPECT_TRUE(tab->preview_area()->toPlainText().startsWith(
         "===== Gaussian 16 Population analysis using the SCF density ====="));
     EXPECT_TRUE(state.status_var.get().starts_with("付録：抽出プレビュー（")) << state.status_var.get();
+    if (const char* shots = std::getenv("QUORVEX_SCREENSHOT_DIR"))
+        window.grab().save(QString("%1/appendix_preview.png").arg(shots));
 
     ui.path_answers.push_back((dir / "mo.csv").string());
     click("CSV保存");
