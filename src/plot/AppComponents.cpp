@@ -1,5 +1,6 @@
 #include "plot/AppComponents.h"
 
+#include "plot/MoDiagramFigure.h"
 #include "plot/Observers.h"
 
 namespace quorvex::plot {
@@ -25,6 +26,7 @@ void AppComponents::connect_hooks() {
     analysis.overlay.apply = [this] { overlay._an_apply_preview_overlay(); };
     analysis.overlay.remove = [this] { overlay.remove(); };
     composer.hooks.remove_analysis_overlay = [this] { overlay.remove(); };
+    appendix.show_mo_diagram = [this](const appendix::MoDiagram& d) { open_mo_diagram(windows, d); };
 }
 
 }  // namespace quorvex::plot

@@ -11,6 +11,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
+#include "core/appendix/AppendixController.h"
 #include "core/data/FilesController.h"
 #include "figure/Figure.h"
 #include "plot/AnalysisOverlay.h"
@@ -52,6 +53,8 @@ public:
     // Analysis workbench and its preview overlay on the main graph.
     analysis::AnalysisController analysis{ctx, files};
     AnalysisOverlay overlay{ctx, view, composer};
+    // Appendix tab: molecular weight and the Gaussian 16 frame.
+    appendix::AppendixController appendix{ctx};
 
 private:
     void connect_hooks();

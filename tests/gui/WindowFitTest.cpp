@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -167,6 +168,22 @@ TEST_F(WindowFit, EveryTabFitsAtTheSmallestWindow) {
             EXPECT_TRUE(problems.empty())
                 << "tab " << window.notebook()->tabText(i).toStdString() << ", right pane " << right << " px:" << lines;
         }
+    }
+}
+
+// The Appendix tab with its Gaussian 16 frame open shares the height of the smallest window.
+TEST_F(WindowFit, AppendixFrameFitsAtTheSmallestWindow) {
+    state.appendix.ap_g16_frame_shown.set(true);
+    show_at(1050, 595);
+    window.notebook()->setCurrentIndex(7);
+    for (const int right : {546, kMinRight}) {
+        set_right_pane(right);
+        const auto problems = layout_problems(window.centralWidget());
+        std::string lines;
+        for (const auto& p : problems) lines += "\n  " + p;
+        EXPECT_TRUE(problems.empty()) << "right pane " << right << " px:" << lines;
+        if (const char* shots = std::getenv("QUORVEX_SCREENSHOT_DIR"))
+            window.grab().save(QString("%1/appendix_frame_%2.png").arg(shots).arg(right));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/appendix/AppendixController.h"
 #include "core/appendix/G16Extract.h"
 
 namespace {
@@ -73,9 +74,25 @@ void BM_Extract(benchmark::State& state, const char* type) {
     report(state, std::filesystem::file_size(path), rows);
 }
 
-#define QUORVEX_G16_BENCH(label, type)                                                      \
-    BENCHMARK_CAPTURE(BM_Parse, label, type)->Unit(benchmark::kMillisecond)->UseRealTime(); \
-    BENCHMARK_CAPTURE(BM_Extract, label, type)->Unit(benchmark::kMillisecond)->UseRealTime()
+// What the window does for "プレビュー": read, parse (with the counts the MO listing needs) and
+// build the terminal text shown up to the default limit of 800 lines.
+void BM_Preview(benchmark::State& state, const char* type) {
+    const std::string& path = big_file();
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const G16Extraction e =
+            g16_extract_with_counts({{path}, type, "utf-8", "", ""}, std::string(type) == "MO Levels");
+        const G16Preview p = g16_preview(e, type, "CLI表示", 800, false);
+        lines = p.total;
+        benchmark::DoNotOptimize(p.text.data());
+    }
+    report(state, std::filesystem::file_size(path), lines);
+}
+
+#define QUORVEX_G16_BENCH(label, type)                                                        \
+    BENCHMARK_CAPTURE(BM_Parse, label, type)->Unit(benchmark::kMillisecond)->UseRealTime();   \
+    BENCHMARK_CAPTURE(BM_Extract, label, type)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(BM_Preview, label, type)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 QUORVEX_G16_BENCH(MOLevels, "MO Levels");
 QUORVEX_G16_BENCH(TDDFT, "TD-DFT");

@@ -70,19 +70,28 @@ std::string g16_base_name(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-G16Table g16_extract(const G16Request& request) {
+G16Extraction g16_extract_with_counts(const G16Request& request, bool with_counts) {
     if (request.files.empty()) throw Error("ファイルが選択されていません。");
     const std::string encoding = or_default(request.encoding, "utf-8");
-    G16Table all;
+    G16Extraction out;
+    G16Table& all = out.table;
     bool first = true;
     for (const std::string& path : request.files) {
         const std::string text = g16_read_text(path, encoding);
-        G16Table t = g16_parse(request.type, text, g16_base_name(path), request.spin, request.occ);
+        const std::string name = g16_base_name(path);
+        G16Table t = g16_parse(request.type, text, name, request.spin, request.occ);
+        if (with_counts) out.counts.emplace_back(name, _g16_parse_counts(text));
         if (first) all.columns = std::move(t.columns);
         first = false;
+        all.input_orientation_files.insert(all.input_orientation_files.end(), t.input_orientation_files.begin(),
+                                           t.input_orientation_files.end());
         all.rows.insert(all.rows.end(), std::make_move_iterator(t.rows.begin()), std::make_move_iterator(t.rows.end()));
     }
-    return all;
+    return out;
+}
+
+G16Table g16_extract(const G16Request& request) {
+    return g16_extract_with_counts(request, false).table;
 }
 
 G16Table _ap_g16_extract_all(const AppendixSettings& s) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/appendix/AppendixSettings.h"
@@ -21,6 +22,14 @@ struct G16Request {
 };
 
 G16Request g16_request(const AppendixSettings& s);
+
+// An extraction with, when asked for, the counts of every file read on the way (the MO
+// listing and diagram need them; reading a large output a second time would double the wait).
+struct G16Extraction {
+    G16Table table;
+    std::vector<std::pair<std::string, G16Counts>> counts;  // base name and counts, in file order
+};
+G16Extraction g16_extract_with_counts(const G16Request& request, bool with_counts);
 
 // The whole file as text: decoded with undecodable bytes dropped, line ends made "\n", and
 // "&lt;" / "&gt;" turned back into "<" / ">". Throws Error with the reason when the file

@@ -29,32 +29,45 @@ std::size_t match_icase(std::string_view s, std::size_t i, std::string_view lowe
 }
 
 // A pattern of words separated by optional blanks, ignoring case: {"optimization", "cycle"}
-// stands for "optimization\s*cycle".
-using Words = std::vector<std::string_view>;
+// stands for "optimization\s*cycle". With `whole_number` the last word is a number that no
+// further digit may follow: "Step number 1" must not be found in "Step number 12", or an
+// optimisation of ten steps or more would start its series at step 10, 11, ...
+struct Words {
+    std::vector<std::string_view> words;
+    bool whole_number = false;
+};
 
-std::size_t match_words(std::string_view s, std::size_t i, const Words& words) {
-    for (std::size_t w = 0; w < words.size() && i != npos; ++w) {
+std::size_t match_words(std::string_view s, std::size_t i, const Words& p) {
+    for (std::size_t w = 0; w < p.words.size() && i != npos; ++w) {
         if (w) i = skip_space(s, i);
-        i = match_icase(s, i, words[w]);
+        i = match_icase(s, i, p.words[w]);
     }
+    if (p.whole_number && i != npos && i < s.size() && is_digit(s[i])) return npos;
     return i;
 }
+
+struct MarkMatch {
+    std::size_t pos = npos;
+    std::size_t pattern = 0;  // index of the pattern that matched there
+};
 
 // Start of the last match of any pattern lying wholly inside s, or npos. Each pattern is
 // searched from the end down to the best start found so far, so a marker near the end
 // ends the search quickly; the first words of a pattern that fail to go on (a text full
 // of "Optimization completed" while looking for "Optimization cycle") are passed in one
 // backward sweep.
-std::size_t last_match(std::string_view s, std::initializer_list<Words> patterns) {
-    std::size_t last = npos;
+MarkMatch last_match(std::string_view s, std::initializer_list<Words> patterns) {
+    MarkMatch last;
+    std::size_t index = 0;
     for (const Words& p : patterns) {
-        BackwardSearch firsts(s, p.front(), true, last == npos ? 0 : last + 1);
+        BackwardSearch firsts(s, p.words.front(), true, last.pos == npos ? 0 : last.pos + 1);
         for (std::size_t hit = firsts.next(); hit != npos; hit = firsts.next()) {
             if (match_words(s, hit, p) != npos) {
-                last = hit;
+                last = {hit, index};
                 break;
             }
         }
+        ++index;
     }
     return last;
 }
@@ -148,17 +161,40 @@ std::size_t fallback_start(std::string_view text, std::size_t end_mark) {
     return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) : 0;
 }
 
+// "Step number 1" is printed after the energy of the starting geometry has been computed,
+// so a series that began at the mark would lose the first point of the optimisation. The
+// window therefore begins at the last energy line before the mark, looking back no further
+// than the job's start (the previous normal termination), when there is one.
+constexpr std::size_t kStepOnePattern = 3;
+
+std::size_t starting_geometry_energy(std::string_view scope, std::size_t mark) {
+    const std::string_view before = scope.substr(0, mark);
+    const std::size_t job_start = find_last(before, "Normal termination", false);
+    const std::size_t floor = job_start == npos ? 0 : job_start;
+    BackwardSearch energies(before, "SCF Done:", false, floor);
+    for (std::size_t hit = energies.next(); hit != npos; hit = energies.next()) {
+        const std::size_t ls = line_start(before, hit, floor);
+        if (scf_energy(before.substr(ls, line_end(before, hit) - ls))) return ls;
+    }
+    return mark;
+}
+
 // Rule 1: the energies of the last completed optimisation of the text before the last
 // normal termination.
 std::vector<double> completed_optimisation(std::string_view text) {
     const std::size_t last_normal = find_last(text, "Normal termination", false);
     const std::string_view scope = text.substr(0, last_normal == npos ? text.size() : last_normal);
-    const std::size_t end_mark = last_match(scope, {{"optimization completed"}, {"stationary point found"}});
+    const std::size_t end_mark = last_match(scope, {{{"optimization completed"}}, {{"stationary point found"}}}).pos;
     if (end_mark == npos) return {};
-    std::size_t start_mark = last_match(
-        scope.substr(0, end_mark),
-        {{"optimization started"}, {"initial parameters"}, {"optimization", "cycle"}, {"step", "number", "1"}});
-    if (start_mark == npos) start_mark = fallback_start(text, end_mark);
+    const MarkMatch start = last_match(scope.substr(0, end_mark), {{{"optimization started"}},
+                                                                   {{"initial parameters"}},
+                                                                   {{"optimization", "cycle"}},
+                                                                   {{"step", "number", "1"}, true}});
+    std::size_t start_mark = start.pos;
+    if (start_mark == npos)
+        start_mark = fallback_start(text, end_mark);
+    else if (start.pattern == kStepOnePattern)
+        start_mark = starting_geometry_energy(scope, start_mark);
     std::vector<double> energies;
     for (const LineEnergy& e : scf_lines(text.substr(start_mark, end_mark - start_mark))) energies.push_back(e.energy);
     return energies;

@@ -168,17 +168,53 @@ std::optional<long long> state_number(std::string_view line, std::string* label 
     return std::nullopt;
 }
 
-// "(\d+)\s*->\s*(\d+)" as printed, or nothing.
+// End of the spin letter an unrestricted calculation writes after an orbital number ("5A",
+// "4B"), or `i` when there is none.
+std::size_t spin_suffix(std::string_view line, std::size_t i) {
+    if (i >= line.size() || (line[i] != 'A' && line[i] != 'B')) return i;
+    if (i + 1 < line.size() && std::isalnum(static_cast<unsigned char>(line[i + 1]))) return i;
+    return i + 1;
+}
+
+// "(\d+)\s*->\s*(\d+)" as printed, or nothing. Unrestricted outputs name the orbitals with
+// their spin, "5A -> 6A" and "4B -> 5B"; such a pair is taken with its letters (both sides
+// must have one).
 std::optional<std::string_view> orbital_pair(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (!is_digit(line[i]) || (i > 0 && is_digit(line[i - 1]))) continue;
-        std::size_t k = skip_space(line, match_digits(line, i));
+        const std::size_t from_end = match_digits(line, i), from_spin = spin_suffix(line, from_end);
+        std::size_t k = skip_space(line, from_spin);
         if ((k = match_literal(line, k, "->")) == npos) continue;
-        if (const std::size_t end = match_digits(line, skip_space(line, k)); end != npos)
-            return line.substr(i, end - i);
+        const std::size_t to = skip_space(line, k), to_end = match_digits(line, to);
+        if (to_end == npos) continue;
+        const std::size_t to_spin = spin_suffix(line, to_end);
+        if ((from_spin == from_end) != (to_spin == to_end)) continue;
+        return line.substr(i, to_spin - i);
     }
     return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<G16OrbitalPair> g16_orbital_pair(std::string_view text) {
+    const auto pair = orbital_pair(text);
+    if (!pair) return std::nullopt;
+    const std::string_view p = *pair;
+    G16OrbitalPair out{};
+    const std::size_t from_end = match_digits(p, 0);
+    const auto from = to_integer(p.substr(0, from_end));
+    std::size_t k = skip_space(p, spin_suffix(p, from_end));
+    k = skip_space(p, match_literal(p, k, "->"));
+    const std::size_t to_end = match_digits(p, k);
+    const auto to = to_integer(p.substr(k, to_end - k));
+    if (!from || !to) return std::nullopt;
+    out.from = *from;
+    out.to = *to;
+    out.spin = to_end < p.size() ? p[to_end] : '\0';
+    return out;
+}
+
+namespace {
 
 struct PendingState {
     std::optional<long long> number;
@@ -314,19 +350,19 @@ std::string element_symbol(long long z) {
     return std::to_string(z);
 }
 
-}  // namespace
+// Rows stay numbers until the last table is known: long optimisations print hundreds.
+struct Atom {
+    long long center, z;
+    double x, y, zc;
+};
 
-G16Table _g16_parse_geom(std::string_view text, std::string_view fname) {
-    // Rows stay numbers until the last table is known: long optimisations print hundreds.
-    struct Atom {
-        long long center, z;
-        double x, y, zc;
-    };
+// The last table with rows under a heading line starting with `heading`.
+std::vector<Atom> last_orientation_table(std::string_view text, std::string_view heading) {
     std::vector<Atom> kept, rows;
     const auto dashes = [](std::string_view raw) { return strip(raw).starts_with("---"); };
-    NeedleLines headings(text, {"Standard orientation"});
+    NeedleLines headings(text, {heading});
     for (std::size_t start, end; headings.next(start, end);) {
-        if (!strip(text.substr(start, end - start)).starts_with("Standard orientation")) continue;
+        if (!strip(text.substr(start, end - start)).starts_with(heading)) continue;
         // Heading, dashes, two caption lines, dashes: the rows follow the second dashes.
         LineCursor cursor(text, end + 1);
         std::string_view raw;
@@ -357,8 +393,21 @@ G16Table _g16_parse_geom(std::string_view text, std::string_view fname) {
         if (!rows.empty()) kept.swap(rows);
         headings.seek(stop);
     }
-    if (kept.empty()) throw Error("Standard orientation の最終ブロックが見つかりませんでした。");
+    return kept;
+}
+
+}  // namespace
+
+G16Table _g16_parse_geom(std::string_view text, std::string_view fname) {
     G16Table t{{"file", "atom_index", "element", "x", "y", "z"}, {}};
+    std::vector<Atom> kept = last_orientation_table(text, "Standard orientation");
+    // A job run without symmetry (NoSymm) prints its coordinates only as "Input orientation";
+    // its last such table is the geometry, and the table says where it came from.
+    if (kept.empty()) {
+        kept = last_orientation_table(text, "Input orientation");
+        if (!kept.empty()) t.input_orientation_files.emplace_back(fname);
+    }
+    if (kept.empty()) throw Error("Standard orientation の最終ブロックが見つかりませんでした。");
     for (const Atom& a : kept)
         t.rows.push_back({std::string(fname), a.center, element_symbol(a.z), format_value(a.x), format_value(a.y),
                           format_value(a.zc)});

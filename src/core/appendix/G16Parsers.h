@@ -21,6 +21,9 @@ using G16Cell = std::variant<long long, std::string>;
 struct G16Table {
     std::vector<std::string> columns;
     std::vector<std::vector<G16Cell>> rows;
+    // Geometry: the files whose coordinates come from "Input orientation" because they print
+    // no "Standard orientation".
+    std::vector<std::string> input_orientation_files = {};
 };
 
 std::string cell_text(const G16Cell& cell);
@@ -59,5 +62,14 @@ std::map<long long, std::string> _g16_td_state_labels(std::string_view text);
 // "HOMO-1 → LUMO+2" for orbital a -> b relative to the HOMO and LUMO numbers.
 std::string _g16_hl_label(long long a, long long b, long long homo, long long lumo, std::string_view arrow = "→");
 std::vector<double> _g16_extract_floats(std::string_view s);
+
+// The first orbital pair "246 -> 269" of a text, or of an unrestricted output "5A -> 6A" with
+// its spin letter ('A' or 'B'; '\0' for none).
+struct G16OrbitalPair {
+    long long from;
+    long long to;
+    char spin;
+};
+std::optional<G16OrbitalPair> g16_orbital_pair(std::string_view text);
 
 }  // namespace quorvex::appendix

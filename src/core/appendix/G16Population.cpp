@@ -1,9 +1,11 @@
 // Atomic charges: Mulliken charges and spin densities, natural (NPA) charges.
 
 #include <map>
+#include <optional>
 
 #include "core/appendix/G16Parsers.h"
 #include "core/appendix/G16Text.h"
+#include "core/base/Unicode.h"
 
 namespace quorvex::appendix {
 
@@ -14,11 +16,14 @@ namespace {
 struct AtomValue {
     std::string element;
     double value;
+    std::optional<double> second;  // the next column, read only where a table has one
 };
 using AtomTable = std::map<long long, AtomValue>;  // ordered by atom index
 
 // ^\s*(?:Atom\s+)?(\d+)\s+([A-Z][a-z]?)\s+(number with exponent)
-bool match_row(std::string_view s, long long& index, std::string_view& element, double& value) {
+// With `second`, also the number right after the value (nothing when there is none).
+bool match_row(std::string_view s, long long& index, std::string_view& element, double& value,
+               std::optional<double>* second = nullptr) {
     std::size_t i = skip_space(s, 0);
     if (const std::size_t a = match_literal(s, i, "Atom"); a != npos) {
         if (const std::size_t k = skip_space(s, a); k > a && match_digits(s, k) != npos) i = k;
@@ -39,6 +44,32 @@ bool match_row(std::string_view s, long long& index, std::string_view& element, 
     index = *atom;
     element = s.substr(el_start, k - el_start);
     value = to_double(s.substr(num_start, num_end - num_start));
+    if (second) {
+        *second = std::nullopt;
+        const std::size_t next = skip_space(s, num_end);
+        if (next > num_end)
+            if (const std::size_t end = match_number(s, next, true); end != npos)
+                *second = to_double(s.substr(next, end - next));
+    }
+    return true;
+}
+
+// "  O    1   -0.93051      1.99995     8.91923    0.01133    10.93051": element, atom
+// number, natural charge, then the core, valence, Rydberg and total populations.
+bool match_nbo_summary_row(std::string_view raw, long long& index, std::string_view& element, double& value) {
+    const auto f = unicode::split_whitespace(strip(raw));
+    if (f.size() < 7) return false;
+    const std::string_view el = f[0];
+    if (el.empty() || el.size() > 2 || el[0] < 'A' || el[0] > 'Z' || (el.size() == 2 && (el[1] < 'a' || el[1] > 'z')))
+        return false;
+    if (match_digits(f[1], 0) != f[1].size()) return false;
+    for (std::size_t c = 2; c < 7; ++c)
+        if (match_number(f[c], 0, true) != f[c].size()) return false;
+    const auto atom = to_integer(f[1]);
+    if (!atom) return false;
+    index = *atom;
+    element = el;
+    value = to_double(f[2]);
     return true;
 }
 
@@ -51,7 +82,7 @@ bool starts_with_any(std::string_view s, std::initializer_list<std::string_view>
 // Reads table rows from `cursor` on until an empty line or a stop word; the cursor is left
 // on the stopping line so that it is looked at again as a possible heading.
 AtomTable read_table(LineCursor& cursor, std::initializer_list<std::string_view> stops,
-                     const std::optional<long long>& natoms) {
+                     const std::optional<long long>& natoms, bool two_columns = false) {
     AtomTable table;
     std::string_view raw;
     for (std::size_t here = cursor.pos(); cursor.next(raw); here = cursor.pos()) {
@@ -63,9 +94,43 @@ AtomTable read_table(LineCursor& cursor, std::initializer_list<std::string_view>
         long long index = 0;
         std::string_view element;
         double value = 0.0;
-        if (!match_row(raw, index, element, value)) continue;
+        std::optional<double> second;
+        if (!match_row(raw, index, element, value, two_columns ? &second : nullptr)) continue;
         if (natoms && (index < 1 || index > *natoms)) continue;
-        table[index] = {std::string(element), value};
+        table[index] = {std::string(element), value, second};
+    }
+    return table;
+}
+
+// The natural-population summary as the NBO program prints it: a blank line after the
+// heading, two caption lines, a dashed line, then one row per atom up to the "=====" line.
+// The cursor stands right after the heading; it is left where reading stopped, or where it
+// was when the lines do not have this shape.
+AtomTable read_nbo_summary(LineCursor& cursor, const std::optional<long long>& natoms) {
+    AtomTable table;
+    const std::size_t after_heading = cursor.pos();
+    std::string_view raw;
+    if (!cursor.next(raw) || !strip(raw).empty()) {
+        cursor.seek(after_heading);
+        return table;
+    }
+    // The captions end with the dashed line within a few lines.
+    bool dashes = false;
+    for (int k = 0; k < 6 && !dashes && cursor.next(raw); ++k) dashes = strip(raw).starts_with("---");
+    if (!dashes) {
+        cursor.seek(after_heading);
+        return table;
+    }
+    for (std::size_t here = cursor.pos(); cursor.next(raw); here = cursor.pos()) {
+        long long index = 0;
+        std::string_view element;
+        double value = 0.0;
+        if (!match_nbo_summary_row(raw, index, element, value)) {
+            cursor.seek(here);
+            break;
+        }
+        if (natoms && (index < 1 || index > *natoms)) continue;
+        table[index] = {std::string(element), value, std::nullopt};
     }
     return table;
 }
@@ -82,10 +147,14 @@ G16Table _g16_parse_population(std::string_view text, std::string_view fname) {
     for (std::size_t start, end; candidates.next(start, end);) {
         const std::string_view s = strip(text.substr(start, end - start));
         cursor.seek(end + 1);
-        if (s.starts_with("Mulliken charges") || s.starts_with("Mulliken atomic charges")) {
+        if ((s.starts_with("Mulliken charges") || s.starts_with("Mulliken atomic charges")) &&
+            s.find("summed") == npos) {
+            // The table "with hydrogens summed into heavy atoms" that follows each per-atom
+            // table holds only the heavy atoms; it is not the charge of each atom. With spin
+            // densities the second column holds them.
             AtomTable t = read_table(
                 cursor, {"Sum of Mulliken", "Mulliken spin", "Natural", "Condensed", "Total", "Frequencies", "Atom AN"},
-                natoms);
+                natoms, s.find("spin densities") != npos);
             if (!t.empty()) mulliken = std::move(t);
         } else if (s.starts_with("Mulliken spin densities")) {
             for (auto& [index, v] : read_table(
@@ -93,11 +162,15 @@ G16Table _g16_parse_population(std::string_view text, std::string_view fname) {
                 spins[index] = std::move(v);
         } else if (s.starts_with("Natural Population Analysis") ||
                    s.starts_with("Summary of Natural Population Analysis") || s.starts_with("Natural Charges")) {
-            // A caption line "Natural charge ..." may sit between the heading and the rows.
-            const std::size_t after_heading = cursor.pos();
-            if (!(cursor.next(raw) && raw.find("Natural charge") != npos)) cursor.seek(after_heading);
-            AtomTable t = read_table(
-                cursor, {"Total", "Frequencies", "Mulliken", "Atom AN", "Condensed", "NBO", "Wiberg"}, natoms);
+            AtomTable t;
+            if (s.starts_with("Summary of Natural Population Analysis")) t = read_nbo_summary(cursor, natoms);
+            if (t.empty()) {
+                // A caption line "Natural charge ..." may sit between the heading and the rows.
+                const std::size_t after_heading = cursor.pos();
+                if (!(cursor.next(raw) && raw.find("Natural charge") != npos)) cursor.seek(after_heading);
+                t = read_table(cursor, {"Total", "Frequencies", "Mulliken", "Atom AN", "Condensed", "NBO", "Wiberg"},
+                               natoms);
+            }
             if (!t.empty()) natural = std::move(t);
         } else {
             continue;
@@ -107,9 +180,11 @@ G16Table _g16_parse_population(std::string_view text, std::string_view fname) {
 
     G16Table t{{"file", "type", "atom_index", "element", "charge", "spin_density"}, {}};
     for (const auto& [index, v] : mulliken) {
+        // A separate spin-density table decides; else the charge table's own second column.
         const auto spin = spins.find(index);
+        const std::optional<double> density = spin != spins.end() ? std::optional(spin->second.value) : v.second;
         t.rows.push_back({std::string(fname), std::string("Mulliken"), index, v.element, format_value(v.value),
-                          spin == spins.end() ? std::string() : format_value(spin->second.value)});
+                          density ? format_value(*density) : std::string()});
     }
     for (const auto& [index, v] : natural)
         t.rows.push_back(

@@ -20,6 +20,7 @@
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
+#include "gui/appendix/AppendixTab.h"
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
 #include "gui/plot/LabelsAxesTab.h"
@@ -48,7 +49,7 @@ constexpr TabSpec kTabs[] = {
     {"検出", false, false, nullptr},
     {"解析", true, true, &MainWindow::build_analysis_tab},
     {"メモ", true, false, nullptr},
-    {"付録", false, false, nullptr},
+    {"付録", false, false, &MainWindow::build_appendix_tab},
     {"シム", true, true, nullptr},
 };
 
@@ -165,6 +166,11 @@ QWidget* MainWindow::build_range_ticks_tab(QWidget* parent) {
 QWidget* MainWindow::build_style_tab(QWidget* parent) {
     style_tab_ = new StyleTab(app_.ctx, parent);
     return style_tab_;
+}
+
+QWidget* MainWindow::build_appendix_tab(QWidget* parent) {
+    appendix_tab_ = new AppendixTab(app_.ctx, app_.appendix, parent);
+    return appendix_tab_;
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {

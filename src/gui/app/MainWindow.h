@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace quorvex::gui {
 
+class AppendixTab;
 class FilesTab;
 class LabelsAxesTab;
 class RangeTicksTab;
@@ -44,6 +45,7 @@ public:
     LabelsAxesTab* labels_axes_tab() const { return labels_axes_tab_; }
     RangeTicksTab* range_ticks_tab() const { return range_ticks_tab_; }
     StyleTab* style_tab() const { return style_tab_; }
+    AppendixTab* appendix_tab() const { return appendix_tab_; }
     QSplitter* paned() const { return paned_; }
     FigureCanvas* canvas() const { return canvas_; }
     NavigationToolbar* toolbar() const { return toolbar_; }
@@ -66,6 +68,7 @@ public:
     QWidget* build_range_ticks_tab(QWidget* parent);
     QWidget* build_style_tab(QWidget* parent);
     QWidget* build_analysis_tab(QWidget* parent);  // defined with the tab, gui/analysis/AnalysisTab.cpp
+    QWidget* build_appendix_tab(QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +99,7 @@ private:
     LabelsAxesTab* labels_axes_tab_ = nullptr;
     RangeTicksTab* range_ticks_tab_ = nullptr;
     StyleTab* style_tab_ = nullptr;
+    AppendixTab* appendix_tab_ = nullptr;
     QLabel* status_label_ = nullptr;
     Subscription status_subscription_;
     bool sash_placed_ = false;

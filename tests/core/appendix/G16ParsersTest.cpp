@@ -102,7 +102,7 @@ TEST(G16TdDft, StatesWithOptionalFieldsAndFirstThreeContributions) {
     const G16Table t = _g16_parse_td(fixture("radical_td.log"), "radical_td.log");
     EXPECT_EQ(t.columns, (std::vector<std::string>{"file", "state", "energy_eV", "wavelength_nm", "f", "transition"}));
     EXPECT_EQ(lines(t), (Lines{
-                            "radical_td.log,1,5.7031,217.4,0,5A ->  6A        0.99127 0.99",
+                            "radical_td.log,1,5.7031,217.4,0,5A ->  6A 0.99",  // the unrestricted pair with its spin
                             "radical_td.log,2,6.0893,203.61,0.0061,4 ->   6 0.61; 5 ->   7 -0.24; 5 ->   8 0.19",
                             "radical_td.log,3,6.0893,,,4 ->   7 0.61",
                         }));

@@ -17,10 +17,11 @@ TEST(G16Population, MullikenChargesWithSpinDensities) {
 }
 
 TEST(G16Population, LastNonEmptyTableAndLaterValuesWin) {
-    // The table under the summed heading runs on until the next stop word, so the final
-    // charges of the optimised geometry replace its lone entry.
+    // The final charges of the optimised geometry replace the first table; the table with
+    // hydrogens summed is not a per-atom table. The natural charges come from the NBO summary.
     EXPECT_EQ(lines(_g16_parse_population(fixture("h2o_opt_freq.log"), "w")),
-              (Lines{"w,Mulliken,1,O,-0.801257,", "w,Mulliken,2,H,0.400629,", "w,Mulliken,3,H,0.400628,"}));
+              (Lines{"w,Mulliken,1,O,-0.801257,", "w,Mulliken,2,H,0.400629,", "w,Mulliken,3,H,0.400628,",
+                     "w,NPA,1,O,-0.93051,", "w,NPA,2,H,0.46526,", "w,NPA,3,H,0.46525,"}));
 }
 
 TEST(G16Population, SpinDensityTablesMergePerAtom) {
@@ -66,17 +67,23 @@ TEST(G16Population, NaturalChargesAtomCountAndNoTables) {
 TEST(G16OptEnergy, CompletedOptimisationBetweenStartAndEndMarks) {
     const G16Table t = _g16_parse_opt_energy(fixture("h2o_opt_freq.log"), "w");
     EXPECT_EQ(t.columns, (std::vector<std::string>{"file", "step", "E_Ha", "E_eV"}));
-    // From the last start marker ("Step number   1") to the completion mark; the energies
-    // after the completion mark and of the frequency job are left out.
-    EXPECT_EQ(lines(t), (Lines{"w,1,-76.4096701133,-2079.21409732", "w,2,-76.4097237506,-2079.21555687"}));
+    // From the energy of the starting geometry (printed just before "Step number   1") to the
+    // completion mark; the energies after the completion mark and of the frequency job are left out.
+    EXPECT_EQ(lines(t), (Lines{"w,1,-76.4089533963,-2079.19459445", "w,2,-76.4096701133,-2079.21409732",
+                               "w,3,-76.4097237506,-2079.21555687"}));
 }
 
 TEST(G16OptEnergy, FallsBackToTheLastClusterOfEnergyLines) {
     std::string text = " SCF Done:  E(RHF) =  -1.0     A.U.\n";
     text += std::string(60, '\n');
     text += " SCF Done:  E(RHF) =  -2.0     A.U.\n" + std::string(49, '\n') + "  SCF Done:  E(RHF) = -3.5D+00\n";
-    text += " Step number 1\n Optimization completed.\n";  // no energy between the marks
-    EXPECT_EQ(lines(_g16_parse_opt_energy(text, "f")), (Lines{"f,1,-2,-54.4228", "f,2,-3.5,-95.2399"}));
+    // No energy between the marks: rule 2 decides.
+    EXPECT_EQ(lines(_g16_parse_opt_energy(text + " Optimization cycle\n Optimization completed.\n", "f")),
+              (Lines{"f,1,-2,-54.4228", "f,2,-3.5,-95.2399"}));
+    // An optimisation that converges at its first step: the energy of the starting geometry
+    // comes right before "Step number 1" and is the whole series.
+    EXPECT_EQ(lines(_g16_parse_opt_energy(text + " Step number 1\n Optimization completed.\n", "f")),
+              (Lines{"f,1,-3.5,-95.2399"}));
 
     const std::string e_lines = " E= -5.0 Delta-E= 1\n cycle\n XE= 9\n E =-6.25e0\n";
     EXPECT_EQ(lines(_g16_parse_opt_energy(e_lines, "f")), (Lines{"f,1,-5,-136.057", "f,2,-6.25,-170.07125"}));
@@ -94,10 +101,11 @@ TEST(G16OptEnergy, WithoutStartMarkerTheWindowReachesBackToALineBreak) {
     const std::string two_jobs = " Step number 1\n" + energy + " Optimization completed\n Normal termination\n" +
                                  " Step number 1\n SCF Done:  E(RB3LYP) =  -8.0\n Optimization completed\n";
     EXPECT_EQ(lines(_g16_parse_opt_energy(two_jobs, "f")), (Lines{"f,1,-7,-190.4798"}));
-    // The markers are found in any letter case; "Step number 12" starts with "Step number 1".
+    // The markers are found in any letter case; "Step number 12" is not the mark of step 1, so
+    // without another start mark the window reaches back to the start of the text.
     const std::string shouting =
         " SCF Done:  E(RB3LYP) =  -6.0\n STEP  NUMBER 12\n" + energy + " OPTIMIZATION COMPLETED\n" + energy;
-    EXPECT_EQ(lines(_g16_parse_opt_energy(shouting, "f")), (Lines{"f,1,-7,-190.4798"}));
+    EXPECT_EQ(lines(_g16_parse_opt_energy(shouting, "f")), (Lines{"f,1,-6,-163.2684", "f,2,-7,-190.4798"}));
 }
 
 TEST(G16OptEnergy, LinesThatOnlyBeginLikeAStartMarkerAreIgnored) {
