@@ -11,11 +11,13 @@
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
 #include "core/data/FilesController.h"
+#include "core/sim/ui/SimController.h"
 #include "figure/Figure.h"
 #include "plot/AxesUpdater.h"
 #include "plot/FigureWindows.h"
 #include "plot/PlotComposer.h"
 #include "plot/PlotView.h"
+#include "plot/SimFigures.h"
 
 namespace quorvex::plot {
 
@@ -47,6 +49,9 @@ public:
     PlotView view{figure};
     AxesUpdater axes{ctx, view};
     PlotComposer composer{ctx, view, axes};
+    // Simulator.
+    SimFigures sim_figures{ctx, view, composer, windows};
+    sim::SimController sim{ctx, sim_figures};
 
 private:
     void connect_hooks();

@@ -60,6 +60,8 @@ struct Hooks {
     Hook<void(AnalysisDataset record, std::string label, bool select)> _an_add_dataset;
     // Filtered Y values, as long as ys; throws when the filter cannot run.
     Hook<std::vector<double>(std::span<const double> xs, std::span<const double> ys)> _an_lowpass_series;
+    // Number of records in the analysis list (tools name what they send after it).
+    Hook<std::size_t()> _an_dataset_count;
     // Project bundle.
     Hook<void()> save_project_bundle;
     Hook<void()> load_project_bundle;

@@ -23,6 +23,7 @@
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
 #include "gui/plot/NavigationToolbar.h"
+#include "gui/sim/SimTab.h"
 
 namespace quorvex::gui {
 namespace {
@@ -45,7 +46,7 @@ constexpr TabSpec kTabs[] = {
     {"解析", true, true, nullptr},
     {"メモ", true, false, nullptr},
     {"付録", false, false, nullptr},
-    {"シム", true, true, nullptr},
+    {"シム", true, true, &MainWindow::build_sim_tab},
 };
 
 UiServices& make_ui(MainWindow* window, UiServices* given, std::unique_ptr<UiServices>& own, AppState& state) {
@@ -144,6 +145,11 @@ QWidget* MainWindow::build_files_tab(QWidget* parent) {
         app_.ctx, app_.files, [this] { open_manage_dialog(); }, [this] { app_.ctx.hooks.clear_current_plot(); },
         parent);
     return files_tab_;
+}
+
+QWidget* MainWindow::build_sim_tab(QWidget* parent) {
+    sim_tab_ = new SimTab(app_.ctx, app_.sim, parent);
+    return sim_tab_;
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {
