@@ -33,8 +33,8 @@ void SimFigures::_apply_labels_force_visible(figure::Axes& ax, const std::string
     }
 }
 
-figure::Axes& SimFigures::_new_popup_ax(const std::string& title, const std::string& xlabel,
-                                        const std::string& ylabel, FigureWindows::Id& id) {
+figure::Axes& SimFigures::_new_popup_ax(const std::string& title, const std::string& xlabel, const std::string& ylabel,
+                                        FigureWindows::Id& id) {
     id = windows_.open(kPopupTitle, kPopupSize, kPopupSize, kPopupDpi);
     figure::Figure* fig = windows_.figure(id);
     figure::Axes& ax = fig->add_axes();

@@ -47,8 +47,8 @@ protected:
     ~SimulateProfiles() override { fs::remove_all(dir); }
 
     Outcome cli(const std::string& args) const {
-        const std::string command = "cd '" + dir.string() + "' && '" + QUORVEX_CLI + "' " + args +
-                                    " > .stdout 2> .stderr";
+        const std::string command =
+            "cd '" + dir.string() + "' && '" + QUORVEX_CLI + "' " + args + " > .stdout 2> .stderr";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / ".stdout"), slurp(dir / ".stderr")};
     }

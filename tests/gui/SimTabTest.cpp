@@ -60,9 +60,8 @@ TEST_F(SimTabTest, PanelFollowsTheMechanism) {
     ASSERT_NE(tab, nullptr);
     // At start: code 10 with the x = 0 option cleared.
     using Rows = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(panel_labels(), (Rows{{"n1", "E1 [V]"},
-                                    {"C_R1,0 [mol/dm³]", "D_R1 [cm²/s]"},
-                                    {"C_O1,0 [mol/dm³]", "D_O1 [cm²/s]"}}));
+    EXPECT_EQ(panel_labels(),
+              (Rows{{"n1", "E1 [V]"}, {"C_R1,0 [mol/dm³]", "D_R1 [cm²/s]"}, {"C_O1,0 [mol/dm³]", "D_O1 [cm²/s]"}}));
     ASSERT_NE(x0_box(), nullptr);
     EXPECT_FALSE(x0_box()->isChecked());
     EXPECT_EQ(x0_box()->text(), "濃度プロファイルに x = 0 も表示する");

@@ -33,10 +33,11 @@ PanelLayout single_couple(int code) {
 
 // Rows of the bulk values of R1 and O1…O_N, one pair per row.
 void bulk_rows(PanelLayout& p, const Fields& f, int oxidised, bool units) {
-    p.rows.push_back({f(units ? "CR1,0 [mol/dm³]" : "CR1,0", "CR1_00", 10), f(units ? "DR1 [cm²/s]" : "DR1", "DR1", 10)});
+    p.rows.push_back(
+        {f(units ? "CR1,0 [mol/dm³]" : "CR1,0", "CR1_00", 10), f(units ? "DR1 [cm²/s]" : "DR1", "DR1", 10)});
     for (int i = 1; i <= oxidised; ++i)
-        p.rows.push_back(
-            {f(fmt::format("CO{},0", i), fmt::format("CO{}_00", i), 10), f(fmt::format("DO{}", i), fmt::format("DO{}", i), 10)});
+        p.rows.push_back({f(fmt::format("CO{},0", i), fmt::format("CO{}_00", i), 10),
+                          f(fmt::format("DO{}", i), fmt::format("DO{}", i), 10)});
 }
 
 // Codes 20 to 41: one row per electron transfer, then the bulk values.
@@ -108,28 +109,28 @@ PanelLayout linked_kinetic() {
 
 PanelLayout panel_layout(int code) {
     switch (code) {
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-        return single_couple(code);
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 30:
-    case 31:
-    case 40:
-    case 41:
-        return chain(code);
-    case 50:
-        return linked_nernst();
-    case 51:
-        return linked_kinetic();
-    default:
-        return {};
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+            return single_couple(code);
+        case 20:
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+        case 30:
+        case 31:
+        case 40:
+        case 41:
+            return chain(code);
+        case 50:
+            return linked_nernst();
+        case 51:
+            return linked_kinetic();
+        default:
+            return {};
     }
 }
 

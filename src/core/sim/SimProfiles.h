@@ -50,7 +50,7 @@ ProfileData execute_profile_source(const ProfileSource& source, const ProfileReq
 // Row of the t text: the last row when empty, not a number or negative; else int(t / dt).
 // May lie beyond m_total.
 long long distance_profile_row(std::string_view t_text, double dt, long long m_total);
-std::string profile_t_hint(double dt, long long m_total);  // "t範囲: 0 – … s"
+std::string profile_t_hint(double dt, long long m_total);    // "t範囲: 0 – … s"
 std::string distance_x_hint(double dx, long long elements);  // "x範囲: … – … cm"
 // "t に対応する行 … がありません" for a row beyond the run.
 std::string row_beyond_text(long long m, long long m_total);

@@ -21,7 +21,7 @@ namespace quorvex::gui {
 namespace {
 
 // An entry as wide as `chars` digits where there is room; in a narrow pane it gives up width
-// down to four digits rather than push the page wider than the pane.
+// down to three digits rather than push the page wider than the pane.
 class CharEntry : public QLineEdit {
 public:
     CharEntry(int chars, QWidget* parent) : QLineEdit(parent), chars_(chars) {
@@ -29,7 +29,7 @@ public:
     }
     QSize sizeHint() const override { return {width_for(chars_), QLineEdit::sizeHint().height()}; }
     QSize minimumSizeHint() const override {
-        return {width_for(std::min(chars_, 4)), QLineEdit::minimumSizeHint().height()};
+        return {width_for(std::min(chars_, 3)), QLineEdit::minimumSizeHint().height()};
     }
 
 private:
@@ -39,14 +39,14 @@ private:
 
 QLineEdit* entry(QWidget* parent, Var<std::string>& var, int chars) {
     auto* e = new CharEntry(chars, parent);
-    bind(e, var);
+    gui::bind(e, var);
     return e;
 }
 
 QLabel* grey_label(QWidget* parent, Var<std::string>& var, const char* color) {
     auto* label = new QLabel(parent);
     label->setStyleSheet(QString("color: %1;").arg(color));
-    bind(label, var);
+    gui::bind(label, var);
     return label;
 }
 
@@ -54,7 +54,7 @@ QComboBox* choice(QWidget* parent, Var<std::string>& var, const std::vector<std:
     auto* combo = new QComboBox(parent);
     for (const auto& item : items) combo->addItem(q(item));
     set_char_width(combo, chars);
-    bind(combo, var);
+    gui::bind(combo, var);
     return combo;
 }
 
@@ -137,14 +137,23 @@ QWidget* SimTab::build_cv_group() {
     v->addLayout(row2);
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(6);
-    add_fields(g, 0, {{"v [V/s]", &s.simcv_v_var, 8}, {"ΔE [V]", &s.simcv_dE_var, 8}, {"A [cm²]", &s.simcv_A_var, 8},
-                      {"T [℃]", &s.simcv_TC_var, 6}},
+    add_fields(g, 0,
+               {{"v [V/s]", &s.simcv_v_var, 8},
+                {"ΔE [V]", &s.simcv_dE_var, 8},
+                {"A [cm²]", &s.simcv_A_var, 8},
+                {"T [℃]", &s.simcv_TC_var, 6}},
                box);
-    add_fields(g, 1, {{"Ei", &s.simcv_Ei_var, 8}, {"Ef", &s.simcv_Ef_var, 8}, {"E_low", &s.simcv_Elow_var, 8},
-                      {"E_high", &s.simcv_Ehigh_var, 8}},
+    add_fields(g, 1,
+               {{"Ei", &s.simcv_Ei_var, 8},
+                {"Ef", &s.simcv_Ef_var, 8},
+                {"E_low", &s.simcv_Elow_var, 8},
+                {"E_high", &s.simcv_Ehigh_var, 8}},
                box);
-    add_fields(g, 2, {{"方向(+1/-1)", &s.simcv_Edir_var, 6}, {"cycle", &s.simcv_cycle_var, 6},
-                      {"t_rest [s]", &s.simcv_trest_var, 6}, {"D_calc", &s.simcv_Dcalc_var, 8}},
+    add_fields(g, 2,
+               {{"方向(+1/-1)", &s.simcv_Edir_var, 6},
+                {"cycle", &s.simcv_cycle_var, 6},
+                {"t_rest [s]", &s.simcv_trest_var, 6},
+                {"D_calc", &s.simcv_Dcalc_var, 8}},
                box);
     v->addLayout(g);
     return box;
@@ -182,7 +191,7 @@ void SimTab::_rebuild_cv_params() {
     if (layout.x0_option_row >= 0) {
         auto* box = new QCheckBox(sim::kX0OptionText, panel_);
         box->setObjectName("process_10_Kelvara");
-        bind(box, ctx_.state.sim.process_10_Kelvara_var);
+        gui::bind(box, ctx_.state.sim.process_10_Kelvara_var);
         grid->addWidget(box, layout.x0_option_row, 0, 1, 4, Qt::AlignLeft);
         columns = std::max(columns, 4);
     }
@@ -193,13 +202,13 @@ QWidget* SimTab::build_output_group() {
     auto* box = new QGroupBox("出力", this);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(6, 4, 6, 6);
-    auto* row1 = new QHBoxLayout;
+    // Wraps in a narrow pane rather than widen the page.
+    auto* row1 = new FlowLayout;
     row1->addWidget(run_button(box, "CV (E-I) を描画", ButtonStyle::Highlight_3, [this] { sim_._simcv_plot_ei(); }));
     row1->addWidget(
         run_button(box, "t–E を描画", ButtonStyle::Highlight_3, [this] { sim_._simcv_plot_time_potential(); }));
     row1->addWidget(
         run_button(box, "t–I を描画", ButtonStyle::Highlight_3, [this] { sim_._simcv_plot_time_current(); }));
-    row1->addStretch(1);
     row1->addWidget(new QLabel("表示先", box));
     row1->addWidget(choice(box, ctx_.state.sim.disp_cv_var, kDisplayTargets, 10));
     v->addLayout(row1);
@@ -256,20 +265,27 @@ QWidget* SimTab::build_chrono_group() {
     row1->addWidget(choice(box, s.simit_prog_mode_var, {"単一ステップ", "二重ステップ"}, 12));
     row1->addStretch(1);
     v->addLayout(row1);
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(6);
-    add_fields(g, 0, {{"E_hold [V]", &s.simit_E_hold_var, 8}, {"t_hold [s]", &s.simit_t_hold_var, 8},
-                      {"dT [s]", &s.simit_dT_var, 8}, {"t_total [s]", &s.simit_t_total_var, 8}},
-               box);
-    add_fields(g, 1, {{"ステップ1:  E1 [V]", &s.simit_E1_var, 8}, {"t1 [s]", &s.simit_t1_var, 8}}, box);
-    add_fields(g, 2, {{"   ステップ2:  E2 [V]", &s.simit_E2_var, 8}, {"t2 [s]", &s.simit_t2_var, 8}}, box);
-    add_fields(g, 3, {{"A [cm²]", &s.simit_A_var, 8}, {"T [℃]", &s.simit_TC_var, 8},
-                      {"D_calc [cm²/s]", &s.simit_Dcalc_var, 10}},
-               box);
-    add_fields(g, 4, {{" [R1↔O1] n", &s.simit_n1_var, 6}, {"E°[V]", &s.simit_E1std_var, 8}}, box);
-    add_fields(g, 5, {{"C_R1,0 [mol/dm³]", &s.simit_CR1_00_var, 10}, {"D_R1 [cm²/s]", &s.simit_DR1_var, 10}}, box);
-    add_fields(g, 6, {{"C_O1,0 [mol/dm³]", &s.simit_CO1_00_var, 10}, {"D_O1 [cm²/s]", &s.simit_DO1_var, 10}}, box);
-    v->addLayout(g);
+    // Rows of their own: the labels differ too much in width to share columns.
+    const auto row = [&](std::initializer_list<Field> fields) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(6);
+        for (const auto& f : fields) {
+            h->addWidget(new QLabel(f.label, box));
+            h->addWidget(entry(box, *f.var, f.width));
+        }
+        h->addStretch(1);
+        v->addLayout(h);
+    };
+    row({{"E_hold [V]", &s.simit_E_hold_var, 8},
+         {"t_hold [s]", &s.simit_t_hold_var, 8},
+         {"dT [s]", &s.simit_dT_var, 8},
+         {"t_total [s]", &s.simit_t_total_var, 8}});
+    row({{"ステップ1:  E1 [V]", &s.simit_E1_var, 8}, {"t1 [s]", &s.simit_t1_var, 8}});
+    row({{"   ステップ2:  E2 [V]", &s.simit_E2_var, 8}, {"t2 [s]", &s.simit_t2_var, 8}});
+    row({{"A [cm²]", &s.simit_A_var, 8}, {"T [℃]", &s.simit_TC_var, 8}, {"D_calc [cm²/s]", &s.simit_Dcalc_var, 10}});
+    row({{" [R1↔O1] n", &s.simit_n1_var, 6}, {"E°[V]", &s.simit_E1std_var, 8}});
+    row({{"C_R1,0 [mol/dm³]", &s.simit_CR1_00_var, 10}, {"D_R1 [cm²/s]", &s.simit_DR1_var, 10}});
+    row({{"C_O1,0 [mol/dm³]", &s.simit_CO1_00_var, 10}, {"D_O1 [cm²/s]", &s.simit_DO1_var, 10}});
     auto* bv = new QGroupBox("BV（E(**)のとき）", box);
     auto* bv_grid = new QGridLayout(bv);
     bv_grid->setContentsMargins(6, 4, 6, 6);
@@ -281,12 +297,12 @@ QWidget* SimTab::build_chrono_group() {
 
 QWidget* SimTab::build_chrono_buttons(QWidget* parent) {
     auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
+    auto* h = new FlowLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(run_button(row, "描画（i–t）", ButtonStyle::Highlight_3, [this] { sim_._simit_plot_it(); }));
-    h->addWidget(run_button(row, "プロファイル（濃度）", ButtonStyle::Highlight_3, [this] { sim_._simit_plot_profile(); }));
+    h->addWidget(
+        run_button(row, "プロファイル（濃度）", ButtonStyle::Highlight_3, [this] { sim_._simit_plot_profile(); }));
     h->addWidget(run_button(row, "CSV保存", ButtonStyle::Highlight_2, [this] { sim_._simit_save_csv(); }));
-    h->addStretch(1);
     h->addWidget(new QLabel("表示先", row));
     h->addWidget(choice(row, ctx_.state.sim.disp_it_var, kDisplayTargets, 10));
     return row;

@@ -96,7 +96,8 @@ TEST_F(SimControllerTest, VoltammogramPlotsOnTheChosenTarget) {
         const char* status;
     };
     const Case cases[] = {
-        {&SimController::_simcv_plot_ei, "CV (E–I)", "E / V", "I / μA", "#1f77b4", "I (μA)", "CV (E–I) を描画しました。"},
+        {&SimController::_simcv_plot_ei, "CV (E–I)", "E / V", "I / μA", "#1f77b4", "I (μA)",
+         "CV (E–I) を描画しました。"},
         {&SimController::_simcv_plot_time_potential, "t–E", "t / s", "E / V", "#9467bd", "E (V)",
          "CV t–E を描画しました。"},
         {&SimController::_simcv_plot_time_current, "t–I", "t / s", "I / μA", "#2ca02c", "I (μA)",
@@ -118,7 +119,7 @@ TEST_F(SimControllerTest, VoltammogramPlotsOnTheChosenTarget) {
         EXPECT_EQ(status(), c.status);
     }
     const SimSeries& te = sink.drawn[1].plot.series[0];
-    EXPECT_DOUBLE_EQ(te.xs[1000], 10.0);  // i·dt
+    EXPECT_DOUBLE_EQ(te.xs[1000], 10.0);   // i·dt
     EXPECT_NEAR(te.ys[1000], 0.5, 1e-12);  // the upper vertex
     EXPECT_DOUBLE_EQ(sink.drawn[0].plot.series[0].xs[0], -0.5);
     EXPECT_EQ(s().simcv_prof_t_hint_var.get(), "t範囲: 0 - 20 s");
@@ -142,7 +143,7 @@ TEST_F(SimControllerTest, VoltammogramFailuresAndNotices) {
     sim._simcv_plot_time_current();
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1], (HeadlessUiServices::Message{"info", "走査範囲",
-                                                          "開始電位あるいは終了電位が走査範囲の外側にあります。"}));
+                                                           "開始電位あるいは終了電位が走査範囲の外側にあります。"}));
 
     // One upward sweep ending below its start is empty: only the rest is simulated.
     testing::apply(s(), {{"simcv_Ei", "0"}, {"simcv_Ef", "-0.3"}, {"simcv_cycle", "1"}});
@@ -200,13 +201,15 @@ TEST_F(SimControllerTest, VoltammogramTransfer) {
     EXPECT_EQ(t.record.sep_choice, "comma");
     EXPECT_EQ(t.record.header_rows, 1);
     EXPECT_EQ(t.record.path, "");
-    EXPECT_EQ(ui.last_message(), (HeadlessUiServices::Message{"info", "CVを解析へ", "CV（E–I）を解析タブに追加しました。"}));
+    EXPECT_EQ(ui.last_message(),
+              (HeadlessUiServices::Message{"info", "CVを解析へ", "CV（E–I）を解析タブに追加しました。"}));
     EXPECT_EQ(status(), "CV（E–I）を解析タブに追加しました。");
 
     s().process_10_Kelvara_var.set(true);
     sim._simcv_send_cv_to_analysis();
     sim._simcv_send_profile_to_analysis("time");
-    EXPECT_EQ(ui.messages[ui.messages.size() - 2], (HeadlessUiServices::Message{"error", "CVを解析へ", "未対応です。"}));
+    EXPECT_EQ(ui.messages[ui.messages.size() - 2],
+              (HeadlessUiServices::Message{"error", "CVを解析へ", "未対応です。"}));
     EXPECT_EQ(ui.last_message(), (HeadlessUiServices::Message{"error", "解析へ送る", "未対応です。"}));
     EXPECT_EQ(transfers.size(), 1u);
 }
@@ -234,8 +237,8 @@ TEST_F(SimControllerTest, ProfileTransfers) {
     EXPECT_EQ(t.rows.rows(), 2001u);
     EXPECT_EQ(t.rows.cell(2000, 0), "20");
     EXPECT_EQ(t.rows.cell(2000, 1), "1e-06");
-    EXPECT_EQ(ui.last_message(),
-              (HeadlessUiServices::Message{"info", "解析へ送る", "濃度プロファイル（time）を解析タブに追加しました。"}));
+    EXPECT_EQ(ui.last_message(), (HeadlessUiServices::Message{"info", "解析へ送る",
+                                                              "濃度プロファイル（time）を解析タブに追加しました。"}));
     EXPECT_EQ(status(), "濃度プロファイル（time）を解析に追加しました。");
 }
 
@@ -298,8 +301,9 @@ TEST_F(SimControllerTest, TimeProfileAndProfileFile) {
     EXPECT_EQ(ui.dialogs.back().title, "濃度プロファイルを保存");
     EXPECT_EQ(ui.dialogs.back().proposed_name, "cv_profiles.csv");
     const std::string text = slurp(path);
-    EXPECT_TRUE(text.starts_with("x/cm,R1/mol cm^-3 (t≈0s),O1/mol cm^-3 (t≈0s),O2/mol cm^-3 (t≈0s),"
-                                 "O3/mol cm^-3 (t≈0s),O4/mol cm^-3 (t≈0s)\r\n0,"))
+    EXPECT_TRUE(
+        text.starts_with("x/cm,R1/mol cm^-3 (t≈0s),O1/mol cm^-3 (t≈0s),O2/mol cm^-3 (t≈0s),"
+                         "O3/mol cm^-3 (t≈0s),O4/mol cm^-3 (t≈0s)\r\n0,"))
         << text.substr(0, 200);
     EXPECT_NE(text.find("\r\n\r\nt/s,R1/mol cm^-3 (x≈0cm),"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 188 + 1 + 1 + 2001);

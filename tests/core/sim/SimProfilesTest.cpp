@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "SimTestSupport.h"
+#include "core/base/NumberFormat.h"
 #include "core/sim/Kernels.h"
 #include "core/sim/SimPanel.h"
 #include "core/sim/SimProfiles.h"
-#include "SimTestSupport.h"
-#include "core/base/NumberFormat.h"
 
 namespace quorvex::sim {
 namespace {

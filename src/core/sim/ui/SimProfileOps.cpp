@@ -17,7 +17,8 @@ namespace quorvex::sim {
 namespace {
 
 constexpr const char* kConcentrationLabel = "C / mol cm$^{-3}$";
-constexpr const char* kKelvaraKeys = "Kelvara profiles keys = ['CR', 'CO', 'dt', 'dx', 'm_total', 'k_max', 'J_surface']";
+constexpr const char* kKelvaraKeys =
+    "Kelvara profiles keys = ['CR', 'CO', 'dt', 'dx', 'm_total', 'k_max', 'J_surface']";
 
 std::string base_name(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
@@ -100,26 +101,27 @@ void SimController::_simcv_plot_profile_distance() {
     request.rows.push_back(static_cast<std::size_t>(m));
     request.surface_fluxes = kelvara;
     auto data = std::make_shared<ProfileData>();
-    run_job({source->estimated_seconds(), run_source(source, data, request),
-             [this, source, data, m, popup] {
-                 SimSettings& st = ctx_.state.sim;
-                 if (source->kelvara) _log(ctx_.state, kKelvaraKeys);
-                 if (data->species.empty()) {
-                     ctx_.ui.show_info("CV プロファイル", "プロファイルがありません。");
-                     return;
-                 }
-                 st.simcv_prof_t_hint_var.set(profile_t_hint(source->dt, source->m_total));
-                 st.simcv_prof_x_hint_var.set(distance_x_hint(source->dx, source->elements));
-                 const DistanceProfile p = build_distance_profile(*source, *data, m);
-                 SimPlot plot{"濃度プロファイル（距離）", "x / cm", kConcentrationLabel, curve_series(p.curves, true), {}};
-                 if (p.surface)
-                     plot.surface_points = {{p.surface->CR, "#0000ff", "CR (surface)"},
-                                            {p.surface->CO, "#ff0000", "CO (surface)"}};
-                 if (!p.surface_skip.empty()) log::debug(p.surface_skip);
-                 plots_.draw(plot, popup);
-                 if (!data->warning.empty()) report(ctx_.state.status_var.get(), data->warning, true);
-             },
-             on_failure});
+    run_job(
+        {source->estimated_seconds(), run_source(source, data, request),
+         [this, source, data, m, popup] {
+             SimSettings& st = ctx_.state.sim;
+             if (source->kelvara) _log(ctx_.state, kKelvaraKeys);
+             if (data->species.empty()) {
+                 ctx_.ui.show_info("CV プロファイル", "プロファイルがありません。");
+                 return;
+             }
+             st.simcv_prof_t_hint_var.set(profile_t_hint(source->dt, source->m_total));
+             st.simcv_prof_x_hint_var.set(distance_x_hint(source->dx, source->elements));
+             const DistanceProfile p = build_distance_profile(*source, *data, m);
+             SimPlot plot{"濃度プロファイル（距離）", "x / cm", kConcentrationLabel, curve_series(p.curves, true), {}};
+             if (p.surface)
+                 plot.surface_points = {{p.surface->CR, "#0000ff", "CR (surface)"},
+                                        {p.surface->CO, "#ff0000", "CO (surface)"}};
+             if (!p.surface_skip.empty()) log::debug(p.surface_skip);
+             plots_.draw(plot, popup);
+             if (!data->warning.empty()) report(ctx_.state.status_var.get(), data->warning, true);
+         },
+         on_failure});
 }
 
 void SimController::_simcv_plot_profile_time() {
@@ -153,8 +155,9 @@ void SimController::_simcv_plot_profile_time() {
                  st.simcv_prof_t_hint_var.set(profile_t_hint(source->dt, source->m_total));
                  st.simcv_prof_x_hint_var.set(time_x_hint(source->dx, k));
                  const TimeProfile p = build_time_profile(*source, *data, k);
-                 plots_.draw({"濃度プロファイル（時間）", "t / s", kConcentrationLabel, curve_series(p.curves, false), {}},
-                             popup);
+                 plots_.draw(
+                     {"濃度プロファイル（時間）", "t / s", kConcentrationLabel, curve_series(p.curves, false), {}},
+                     popup);
                  report("CV 時間プロファイルを描画しました。", data->warning, true);
              },
              on_failure});
@@ -220,31 +223,32 @@ void SimController::_simcv_send_profile_to_analysis(const std::string& mode) {
     ProfileRequest request;
     (distance ? request.rows : request.elements).push_back(static_cast<std::size_t>(pick));
     auto data = std::make_shared<ProfileData>();
-    run_job({source->estimated_seconds(), run_source(source, data, request),
-             [this, source, data, distance, mode] {
-                 _simcv_set_run_hints(ctx_.state.sim, data->run, true);
-                 if (data->species.size() < 2) throw Error("Kelvara: concentration profiles are not available");
-                 const SpeciesTrace &R = data->species[0], &O = data->species[1];
-                 std::vector<std::array<double, 3>> rows;
-                 if (distance) {
-                     for (long long e = 0; e < source->elements; ++e)
-                         rows.push_back({static_cast<double>(e) * source->dx, R.rows.at(0).at(e), O.rows.at(0).at(e)});
-                 } else {
-                     for (std::size_t m = 0; m < R.elements.at(0).size(); ++m)
-                         rows.push_back({static_cast<double>(m) * source->dt, R.elements[0][m], O.elements.at(0).at(m)});
-                 }
-                 if (!ctx_.hooks._an_add_dataset) {
-                     ctx_.ui.show_warning("解析へ送る", "解析タブのUIが未準備です。");
-                     return;
-                 }
-                 std::vector<std::string> headers{distance ? "x_cm" : "t_s", "CR_mol_cm^-3", "CO_mol_cm^-3"};
-                 const std::size_t count = ctx_.hooks._an_dataset_count().value_or(0) + 1;
-                 ctx_.hooks._an_add_dataset(profile_record(std::move(headers), rows),
-                                            fmt::format("profile_{}_{}", mode, count), true);
-                 ctx_.ui.show_info("解析へ送る", fmt::format("濃度プロファイル（{}）を解析タブに追加しました。", mode));
-                 report(fmt::format("濃度プロファイル（{}）を解析に追加しました。", mode), data->warning, true);
-             },
-             on_failure});
+    run_job(
+        {source->estimated_seconds(), run_source(source, data, request),
+         [this, source, data, distance, mode] {
+             _simcv_set_run_hints(ctx_.state.sim, data->run, true);
+             if (data->species.size() < 2) throw Error("Kelvara: concentration profiles are not available");
+             const SpeciesTrace &R = data->species[0], &O = data->species[1];
+             std::vector<std::array<double, 3>> rows;
+             if (distance) {
+                 for (long long e = 0; e < source->elements; ++e)
+                     rows.push_back({static_cast<double>(e) * source->dx, R.rows.at(0).at(e), O.rows.at(0).at(e)});
+             } else {
+                 for (std::size_t m = 0; m < R.elements.at(0).size(); ++m)
+                     rows.push_back({static_cast<double>(m) * source->dt, R.elements[0][m], O.elements.at(0).at(m)});
+             }
+             if (!ctx_.hooks._an_add_dataset) {
+                 ctx_.ui.show_warning("解析へ送る", "解析タブのUIが未準備です。");
+                 return;
+             }
+             std::vector<std::string> headers{distance ? "x_cm" : "t_s", "CR_mol_cm^-3", "CO_mol_cm^-3"};
+             const std::size_t count = ctx_.hooks._an_dataset_count().value_or(0) + 1;
+             ctx_.hooks._an_add_dataset(profile_record(std::move(headers), rows),
+                                        fmt::format("profile_{}_{}", mode, count), true);
+             ctx_.ui.show_info("解析へ送る", fmt::format("濃度プロファイル（{}）を解析タブに追加しました。", mode));
+             report(fmt::format("濃度プロファイル（{}）を解析に追加しました。", mode), data->warning, true);
+         },
+         on_failure});
 }
 
 // ---- chronoamperometry ----
@@ -293,8 +297,9 @@ void SimController::_simit_plot_it() {
                      ctx_.ui.show_info("i–t", "データがありません。");
                      return;
                  }
-                 plots_.draw({"i–t", "t / s", "I / μA", {{result->t, result->IuA, "#1f77b4", 1.2, false, "I (μA)"}}, {}},
-                             popup);
+                 plots_.draw(
+                     {"i–t", "t / s", "I / μA", {{result->t, result->IuA, "#1f77b4", 1.2, false, "I (μA)"}}, {}},
+                     popup);
                  report("i–t を描画しました。", result->warning);
              },
              on_failure});
