@@ -10,6 +10,7 @@
 #include "core/sim/CaRun.h"
 #include "core/sim/CvRun.h"
 #include "core/sim/SimCsv.h"
+#include "core/sim/SimProfiles.h"
 #include "core/sim/SimSettings.h"
 
 namespace quorvex::cli {
@@ -62,15 +63,74 @@ std::string selector_for(const std::string& code, bool chrono) {
     return code;
 }
 
+// The distance profile at time T as the plot draws it (element centres, one column per
+// species; with the x = 0 option also the surface row at x = 0).
+std::string distance_profile_text(SimSettings& s, const std::string& t, std::string& warning) {
+    s.simcv_prof_t_var.set(t);
+    const bool kelvara = sim::uses_kelvara(s);
+    const sim::ProfileSource source = sim::plan_profile_source(s, kelvara);
+    const long long m = sim::distance_profile_row(t, source.dt, source.m_total);
+    if (m < 0 || m > source.m_total) throw Error(sim::row_beyond_text(m, source.m_total));
+    sim::ProfileRequest request;
+    request.rows.push_back(static_cast<std::size_t>(m));
+    request.surface_fluxes = kelvara;
+    const sim::ProfileData data = sim::execute_profile_source(source, request);
+    if (data.species.empty()) throw Error("プロファイルがありません。");
+    warning = data.warning;
+    return sim::distance_profile_csv(sim::build_distance_profile(source, data, m));
+}
+
+// The time profile at distance X as the plot draws it.
+std::string time_profile_text(SimSettings& s, const std::string& x, std::string& warning) {
+    s.simcv_prof_x_var.set(x);
+    const sim::ProfileSource source = sim::plan_profile_source(s, sim::uses_kelvara(s));
+    const long long k = sim::time_profile_element(x, source.dx, source.elements);
+    sim::ProfileRequest request;
+    request.elements.push_back(static_cast<std::size_t>(k));
+    const sim::ProfileData data = sim::execute_profile_source(source, request);
+    if (data.species.empty()) throw Error("プロファイルがありません。");
+    warning = data.warning;
+    return sim::time_profile_csv(sim::build_time_profile(source, data, k));
+}
+
+// The file "濃度プロファイルをCSV保存" writes (always the built-in kernels).
+std::string profiles_file_text(SimSettings& s, std::string& warning) {
+    const sim::ProfileSource source = sim::plan_profile_source(s, false);
+    const sim::ProfilePick pick = sim::profiles_csv_pick(s, source);
+    sim::ProfileRequest request;
+    request.rows.push_back(static_cast<std::size_t>(pick.m));
+    request.elements.push_back(static_cast<std::size_t>(pick.k));
+    const sim::ProfileData data = sim::execute_profile_source(source, request);
+    warning = data.warning;
+    return sim::profiles_csv(data, source.dt, source.dx, pick.m, pick.k, source.elements);
+}
+
+std::string cv_text(SimSettings& settings, const Args& args, std::string& warning) {
+    const auto distance = args.option("profile-distance");
+    const auto time = args.option("profile-time");
+    const bool file = args.flag("profiles-csv");
+    if ((distance ? 1 : 0) + (time ? 1 : 0) + (file ? 1 : 0) > 1)
+        throw UsageError{"choose one of --profile-distance, --profile-time and --profiles-csv"};
+    if (distance) return distance_profile_text(settings, *distance, warning);
+    if (time) return time_profile_text(settings, *time, warning);
+    if (file) return profiles_file_text(settings, warning);
+    const auto run = sim::get_voltammogram(settings, true);
+    if (run.E.empty()) throw Error("データがありません。");
+    warning = run.warning;
+    return sim::voltammogram_csv(run);
+}
+
 int run_simulate(const std::vector<std::string>& words) {
     // "-o FILE" is the one short option; Args knows the long form only.
     std::vector<std::string> normalized = words;
     for (auto& w : normalized)
         if (w == "-o") w = "--o";
-    const Args args(normalized, {"mechanism", "o"});
+    const Args args(normalized, {"mechanism", "o", "profile-distance", "profile-time"}, {"profiles-csv"});
     const auto& pos = args.positionals();
     if (pos.empty() || (pos[0] != "cv" && pos[0] != "ca")) throw UsageError{"simulate needs cv or ca"};
     const bool chrono = pos[0] == "ca";
+    if (chrono && (args.option("profile-distance") || args.option("profile-time") || args.flag("profiles-csv")))
+        throw UsageError{"profile outputs belong to simulate cv"};
     const auto given = assignments({pos.begin() + 1, pos.end()});
 
     SimSettings settings;
@@ -94,10 +154,7 @@ int run_simulate(const std::vector<std::string>& words) {
             text = sim::current_time_csv(run, ',');
             warning = run.warning;
         } else {
-            const auto run = sim::get_voltammogram(settings, true);
-            if (run.E.empty()) throw Error("データがありません。");
-            text = sim::voltammogram_csv(run);
-            warning = run.warning;
+            text = cv_text(settings, args, warning);
         }
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -115,8 +172,10 @@ int run_simulate(const std::vector<std::string>& words) {
 
 const CommandRegistration registration{{
     "simulate",
-    "simulate cv|ca [--mechanism CODE] [NAME=VALUE ...] [-o FILE]",
-    "Simulate a cyclic voltammogram (cv) or a chronoamperogram (ca) and write it as CSV.",
+    "simulate cv|ca [--mechanism CODE] [NAME=VALUE ...] [--profile-distance T | --profile-time X | --profiles-csv] "
+    "[-o FILE]",
+    "Simulate a cyclic voltammogram (cv) or a chronoamperogram (ca) and write it as CSV; for cv, optionally the "
+    "concentration profile at time T (s) or distance X (cm), or the profile file of the Sim tab.",
     run_simulate,
 }};
 

@@ -13,12 +13,14 @@
 #include "core/app/Scheduler.h"
 #include "core/appendix/AppendixController.h"
 #include "core/data/FilesController.h"
+#include "core/sim/ui/SimController.h"
 #include "figure/Figure.h"
 #include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
 #include "plot/FigureWindows.h"
 #include "plot/PlotComposer.h"
 #include "plot/PlotView.h"
+#include "plot/SimFigures.h"
 
 namespace quorvex::plot {
 
@@ -55,6 +57,9 @@ public:
     AnalysisOverlay overlay{ctx, view, composer};
     // Appendix tab: molecular weight and the Gaussian 16 frame.
     appendix::AppendixController appendix{ctx};
+    // Simulator.
+    SimFigures sim_figures{ctx, view, composer, windows};
+    sim::SimController sim{ctx, sim_figures};
 
 private:
     void connect_hooks();

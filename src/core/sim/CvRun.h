@@ -26,6 +26,9 @@ struct CvPlan {
     int species = 0;
 
     long long scan_points() const { return program.m_total + 1 - program.n_rest; }
+    double estimated_seconds() const {
+        return estimated_run_seconds(static_cast<double>(program.plist_all.size()), kmax, species);
+    }
 };
 
 struct CvMeta {

@@ -85,7 +85,7 @@ KelvaraResult run_cv_process_10_Kelvara(const KelvaraProgramRecord& program, dou
     return r;
 }
 
-KelvaraResult _simcv_calc_10_kelvara(const SimSettings& s, const ProfileRequest& request) {
+KelvaraPlan plan_kelvara(const SimSettings& s) {
     KelvaraParams p;
     p.Ei = read_real_strict(s.simcv_Ei_var.get());
     p.Ef = read_real_strict(s.simcv_Ef_var.get());
@@ -106,13 +106,30 @@ KelvaraResult _simcv_calc_10_kelvara(const SimSettings& s, const ProfileRequest&
     p.species.n = read_integer_strict(param_setting(s, "simcv10_n1"));
     p.T = read_real_strict(s.simcv_TC_var.get()) + 273.15;
 
-    const KelvaraProgramRecord program = quorvex_to_kelvara(p);
-    KelvaraResult r = run_cv_process_10_Kelvara(program, D_calc, request);
+    KelvaraPlan plan;
+    plan.program = quorvex_to_kelvara(p);
+    plan.D_calc = D_calc;
+    plan.dx = grid_dx(D_calc, plan.program.dt);
+    plan.elements = kmax_kelvara(plan.program.m_rest, plan.program.m_total);
+    return plan;
+}
+
+double KelvaraPlan::estimated_seconds() const {
+    return estimated_run_seconds(static_cast<double>(program.m_rest + std::max(0LL, scan_points())),
+                                 static_cast<double>(elements), 2);
+}
+
+KelvaraResult execute_kelvara(const KelvaraPlan& plan, const ProfileRequest& request) {
+    KelvaraResult r = run_cv_process_10_Kelvara(plan.program, plan.D_calc, request);
     if (r.I_all.size() != r.E_all.size())
         throw Error(fmt::format("E–I length mismatch: len(E)={}, len(I)={}", r.E_all.size(), r.I_all.size()));
     if (r.E_all.empty()) throw Error("Kelvara: E_all is empty");
     if (!request.empty() && r.species.size() != 2) throw Error("Kelvara: concentration profiles are not available");
     return r;
+}
+
+KelvaraResult _simcv_calc_10_kelvara(const SimSettings& s, const ProfileRequest& request) {
+    return execute_kelvara(plan_kelvara(s), request);
 }
 
 }  // namespace quorvex::sim

@@ -53,8 +53,22 @@ struct KelvaraResult {
 KelvaraResult run_cv_process_10_Kelvara(const KelvaraProgramRecord& program, double D_calc,
                                         const ProfileRequest& request = {});
 
-// Reads the settings (no fallbacks: an empty or malformed field fails), builds the program,
-// runs it and checks the result as the output operations need it.
+// Everything a run of the engine needs, read from the settings before it starts.
+struct KelvaraPlan {
+    KelvaraProgramRecord program;
+    double D_calc = 0.0;
+    double dx = 0.0;
+    long long elements = 0;  // volume elements of the grid
+
+    long long scan_points() const { return program.m_total + 1; }
+    double estimated_seconds() const;
+};
+
+// Reads the settings (no fallbacks: an empty or malformed field fails) and builds the program.
+KelvaraPlan plan_kelvara(const SimSettings& s);
+// Runs a plan and checks the result as the output operations need it.
+KelvaraResult execute_kelvara(const KelvaraPlan& plan, const ProfileRequest& request = {});
+// plan_kelvara and execute_kelvara in one.
 KelvaraResult _simcv_calc_10_kelvara(const SimSettings& s, const ProfileRequest& request = {});
 
 }  // namespace quorvex::sim

@@ -35,6 +35,14 @@ inline constexpr double kMaxProgramPoints = 2'000'000;
 inline constexpr double kMaxElementUpdates = 4e9;
 inline constexpr double kMaxRecordedValues = 25'000'000;  // 200 MB of requested profile values
 
+// Time one element update of the explicit loop takes on a typical desktop (measured by the
+// simulation benchmark), for deciding before a run whether it may keep the window waiting.
+inline constexpr double kSecondsPerElementUpdate = 1.5e-9;
+// Estimated duration of a run over points × elements × species element updates.
+inline double estimated_run_seconds(double points, double kmax, int species) {
+    return points * kmax * species * kSecondsPerElementUpdate;
+}
+
 // Refuses a program longer than kMaxProgramPoints before it is built.
 void check_program_length(double points);
 // Refuses a run whose grid work points × elements × species exceeds kMaxElementUpdates.

@@ -80,7 +80,14 @@ KernelOutput run_step_loop(const std::array<const char*, S>& names, const std::a
 
     std::array<double, S> c0{}, J{};
     record_rows(0);
+    RunControl* control = request.control;
     for (std::size_t m = 0;; ++m) {
+        // A few hundred steps between checks keep the atomics out of the inner loop's cost.
+        if (control && m % 128 == 0) {
+            if (control->cancel.load(std::memory_order_relaxed)) throw RunCancelled();
+            control->progress.store(static_cast<double>(m) / static_cast<double>(m_total + 1),
+                                    std::memory_order_relaxed);
+        }
         for (std::size_t s = 0; s < S; ++s) c0[s] = cur[s][0];
         out.I[m] = boundary(plist[m], c0, J);
         for (std::size_t s = 0; s < S; ++s) {

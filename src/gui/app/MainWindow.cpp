@@ -28,6 +28,7 @@
 #include "gui/plot/RangeTicksTab.h"
 #include "gui/plot/SeriesStyleDialog.h"
 #include "gui/plot/StyleTab.h"
+#include "gui/sim/SimTab.h"
 
 namespace quorvex::gui {
 namespace {
@@ -50,7 +51,7 @@ constexpr TabSpec kTabs[] = {
     {"解析", true, true, &MainWindow::build_analysis_tab},
     {"メモ", true, false, nullptr},
     {"付録", false, false, &MainWindow::build_appendix_tab},
-    {"シム", true, true, nullptr},
+    {"シム", true, true, &MainWindow::build_sim_tab},
 };
 
 UiServices& make_ui(MainWindow* window, UiServices* given, std::unique_ptr<UiServices>& own, AppState& state) {
@@ -171,6 +172,11 @@ QWidget* MainWindow::build_style_tab(QWidget* parent) {
 QWidget* MainWindow::build_appendix_tab(QWidget* parent) {
     appendix_tab_ = new AppendixTab(app_.ctx, app_.appendix, parent);
     return appendix_tab_;
+}
+
+QWidget* MainWindow::build_sim_tab(QWidget* parent) {
+    sim_tab_ = new SimTab(app_.ctx, app_.sim, parent);
+    return sim_tab_;
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {

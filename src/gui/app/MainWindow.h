@@ -24,6 +24,7 @@ class FilesTab;
 class LabelsAxesTab;
 class RangeTicksTab;
 class StyleTab;
+class SimTab;
 class FigureCanvas;
 class NavigationToolbar;
 
@@ -46,6 +47,7 @@ public:
     RangeTicksTab* range_ticks_tab() const { return range_ticks_tab_; }
     StyleTab* style_tab() const { return style_tab_; }
     AppendixTab* appendix_tab() const { return appendix_tab_; }
+    SimTab* sim_tab() const { return sim_tab_; }
     QSplitter* paned() const { return paned_; }
     FigureCanvas* canvas() const { return canvas_; }
     NavigationToolbar* toolbar() const { return toolbar_; }
@@ -69,6 +71,7 @@ public:
     QWidget* build_style_tab(QWidget* parent);
     QWidget* build_analysis_tab(QWidget* parent);  // defined with the tab, gui/analysis/AnalysisTab.cpp
     QWidget* build_appendix_tab(QWidget* parent);
+    QWidget* build_sim_tab(QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +103,7 @@ private:
     RangeTicksTab* range_ticks_tab_ = nullptr;
     StyleTab* style_tab_ = nullptr;
     AppendixTab* appendix_tab_ = nullptr;
+    SimTab* sim_tab_ = nullptr;
     QLabel* status_label_ = nullptr;
     Subscription status_subscription_;
     bool sash_placed_ = false;
