@@ -17,6 +17,8 @@ void AppComponents::connect_hooks() {
     hooks.plot = [this] { composer.plot(); };
     hooks.clear_current_plot = [this] { composer.clear_current_plot(); };
     hooks.reset_axis_limits_to_data = [this] { axes.reset_axis_limits_to_data(); };
+    hooks.save_project_bundle = [this] { bundle.save_project_bundle(); };
+    hooks.load_project_bundle = [this] { bundle.load_project_bundle(); };
 }
 
 }  // namespace quorvex::plot

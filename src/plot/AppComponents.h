@@ -11,6 +11,7 @@
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
 #include "core/data/FilesController.h"
+#include "core/persist/ProjectBundle.h"
 #include "figure/Figure.h"
 #include "plot/AxesUpdater.h"
 #include "plot/FigureWindows.h"
@@ -47,6 +48,8 @@ public:
     PlotView view{figure};
     AxesUpdater axes{ctx, view};
     PlotComposer composer{ctx, view, axes};
+    // Project archive.
+    persist::ProjectBundle bundle{ctx, files};
 
 private:
     void connect_hooks();
