@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -20,6 +21,7 @@
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
+#include "gui/appendix/NotesTab.h"
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
 #include "gui/plot/NavigationToolbar.h"
@@ -43,7 +45,7 @@ constexpr TabSpec kTabs[] = {
     {"スタイル", true, true, nullptr},
     {"検出", false, false, nullptr},
     {"解析", true, true, nullptr},
-    {"メモ", true, false, nullptr},
+    {"メモ", true, false, &MainWindow::build_notes_tab},
     {"付録", false, false, nullptr},
     {"シム", true, true, nullptr},
 };
@@ -144,6 +146,19 @@ QWidget* MainWindow::build_files_tab(QWidget* parent) {
         app_.ctx, app_.files, [this] { open_manage_dialog(); }, [this] { app_.ctx.hooks.clear_current_plot(); },
         parent);
     return files_tab_;
+}
+
+// The Notes page scrolls with the wheel alone, and its memo area takes the height left.
+QWidget* MainWindow::build_notes_tab(QWidget* parent) {
+    for (QWidget* w = parent; w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            break;
+        }
+    }
+    parent->layout()->setAlignment(Qt::Alignment());
+    notes_tab_ = new NotesTab(state_.notes, parent);
+    return notes_tab_;
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace quorvex::gui {
 
 class FilesTab;
+class NotesTab;
 class FigureCanvas;
 class NavigationToolbar;
 
@@ -38,6 +39,7 @@ public:
     QTabWidget* notebook() const { return notebook_; }
     QLabel* status_label() const { return status_label_; }
     FilesTab* files_tab() const { return files_tab_; }
+    NotesTab* notes_tab() const { return notes_tab_; }
     QSplitter* paned() const { return paned_; }
     FigureCanvas* canvas() const { return canvas_; }
     NavigationToolbar* toolbar() const { return toolbar_; }
@@ -56,6 +58,7 @@ public:
 
     // Tab builders: each returns the page content of its tab.
     QWidget* build_files_tab(QWidget* parent);
+    QWidget* build_notes_tab(QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +86,7 @@ private:
     QVBoxLayout* plot_pane_ = nullptr;
     QTabWidget* notebook_ = nullptr;
     FilesTab* files_tab_ = nullptr;
+    NotesTab* notes_tab_ = nullptr;
     QLabel* status_label_ = nullptr;
     Subscription status_subscription_;
     bool sash_placed_ = false;
