@@ -7,6 +7,7 @@
 
 #include "cli/Command.h"
 #include "cli/Output.h"
+#include "cli/ProjectOptions.h"
 #include "core/base/Error.h"
 #include "figure/Export.h"
 #include "plot/HeadlessApp.h"
@@ -15,13 +16,14 @@ namespace quorvex::cli {
 namespace {
 
 int run_plot(const std::vector<std::string>& words) {
-    const Args args(words, {"o", "header-rows"});
+    const Args args(words, {"o", "header-rows", "set"});
     const auto out = args.option("o");
     if (!out || args.positionals().empty()) throw UsageError{"plot needs at least one FILE and -o OUT"};
     if (!figure::format_for_path(QString::fromStdString(*out)))
         throw UsageError{"the output must end in .png, .svg or .pdf"};
     const bool header_rows_given = args.option("header-rows").has_value();
     const HeaderRowsOption header_rows = header_rows_option(args, 0);
+    const auto overrides = setting_overrides(args);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
@@ -41,6 +43,7 @@ int run_plot(const std::vector<std::string>& words) {
     plot::AppComponents& app = headless.app;
     app.files.add_files();
     if (headless.state.datasets.empty()) return 1;
+    apply_setting_overrides(headless.state, overrides);
     app.composer.plot();
     try {
         figure::save_figure(app.figure, QString::fromStdString(*out));
@@ -54,9 +57,9 @@ int run_plot(const std::vector<std::string>& words) {
 
 const CommandRegistration registration{{
     "plot",
-    "plot FILE... -o OUT.(png|svg|pdf) [--header-rows N|auto]",
-    "Add the files with the default read settings (or this header-row count), draw them with the default settings and "
-    "save the figure.",
+    "plot FILE... -o OUT.(png|svg|pdf) [--header-rows N|auto] [--set KEY=VALUE]...",
+    "Add the files with the default read settings (or this header-row count), draw them with the default settings "
+    "(or these, as dotted project.json keys) and save the figure.",
     run_plot,
 }};
 

@@ -56,10 +56,6 @@ bool ProjectBundle::save_to(const std::string& path) {
 void ProjectBundle::load_project_bundle() {
     const auto path = ctx_.ui.open_file(dialog_options(kLoadTitle));
     if (!path || path->empty()) return;
-    if (!exists(*path)) {
-        ctx_.ui.show_error(kLoadTitle, "ファイルが見つかりません。");
-        return;
-    }
     if (!load_from(*path)) return;
     try {
         ctx_.hooks.plot();
@@ -73,6 +69,10 @@ void ProjectBundle::load_project_bundle() {
 
 bool ProjectBundle::load_from(const std::string& path) {
     AppState& st = ctx_.state;
+    if (!exists(path)) {
+        ctx_.ui.show_error(kLoadTitle, "ファイルが見つかりません。");
+        return false;
+    }
     BundleContents contents;
     try {
         contents = read_bundle_archive(path);

@@ -24,7 +24,8 @@ public:
 
     // Loading without a dialog and without drawing: the archive is read whole before the
     // datasets are replaced, then the settings are applied and the Files list rebuilt.
-    // Reports a failure (log and error box) and returns false.
+    // Reports a failure (log and error box; a path that does not exist gets its own box) and
+    // returns false.
     bool load_from(const std::string& path);
 
 private:
