@@ -246,13 +246,15 @@ void read_dataset_csv(std::string_view text, Dataset& into) {
     CsvRecord record;
     if (!reader.next(record)) return;
     into.headers = record.to_strings();
+    // The cells take less than the entry's text (no delimiters, quotes or line ends), so one
+    // reservation holds them; shrinking afterwards would copy the whole table once more at
+    // the moment memory is fullest.
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     into.rows.reserve(text.size(), lines * std::max<std::size_t>(into.headers.size(), 1), lines);
     while (reader.next(record)) {
         into.rows.begin_row();
         for (std::size_t c = 0; c < record.size(); ++c) into.rows.append_cell(record[c]);
     }
-    into.rows.shrink_to_fit();
 }
 
 std::string dataset_entry_name(std::size_t position) {
