@@ -16,11 +16,14 @@ fi
 
 # Harness name, then its own libFuzzer options. The expression language refuses texts over
 # 200 characters (at most 800 bytes of UTF-8) before parsing, so longer inputs test nothing.
+# Project files are ZIPs: seeds are real ones, and the dictionary holds ZIP signatures and
+# project.json keys.
 harnesses=(
   "reader"
   "expr -max_len=1024 -dict=tests/fuzz/expr.dict"
   "formula"
   "g16 -dict=tests/fuzz/g16.dict"
+  "bundle -max_len=65536 -dict=tests/fuzz/bundle.dict"
 )
 
 ./scripts/setup.sh --fuzz

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/Error.h"
+#include "core/persist/SessionBundle.h"
 
 namespace quorvex::cli {
 namespace {
@@ -58,12 +59,35 @@ void load_file_selection(const FileSelection& selection, AppState& state, FilesC
 
 void apply_set_options(const Args& args, AppState& state) {
     for (const std::string& word : args.options("set")) {
-        const auto eq = word.find('=');
-        if (eq == std::string::npos) throw UsageError{"--set needs NAME=VALUE: " + word};
+        persist::SettingOverride o;
         try {
-            find_setting(state, word.substr(0, eq)).set_text(word.substr(eq + 1));
+            o = persist::parse_setting_override(word);
         } catch (const Error& e) {
-            throw UsageError{std::string("--set ") + word + ": " + e.what()};
+            throw UsageError{std::string("--set: ") + e.what()};
+        }
+        const bool project_key = [&] {
+            try {
+                persist::check_setting_override(state, o);
+                return true;
+            } catch (const Error&) {
+                return false;
+            }
+        }();
+        if (project_key) {
+            persist::apply_setting_overrides(state, std::span(&o, 1));
+            continue;
+        }
+        const SettingRef setting = [&] {
+            try {
+                return find_setting(state, o.path);
+            } catch (const Error&) {
+                throw UsageError{"--set: unknown key: " + o.path};
+            }
+        }();
+        try {
+            setting.set_text(word.substr(word.find('=') + 1));
+        } catch (const Error& e) {
+            throw UsageError{"--set " + word + ": " + e.what()};
         }
     }
 }

@@ -2,7 +2,9 @@
 // Options every drawing command shares. The files it adds and the columns it draws from
 // each: FILE... [--header-rows N|auto] [--x COL] [--y COL]...; the read settings and the
 // column choice apply to every file, as if the user had set them in the Files tab for each.
-// And the settings it draws with: [--set NAME=VALUE]..., any setting by its name.
+// And the settings it draws with: [--set KEY=VALUE]..., KEY a dotted project.json key path
+// (VALUE then read as JSON when it parses, else as text, and applied as a value loaded from a
+// project file) or a setting's own name (VALUE then taken as the control would take the text).
 
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@ namespace quorvex::cli {
 
 // For a command's usage line.
 inline constexpr const char* kFileSelectionUsage = "FILE... [--header-rows N|auto] [--x COL] [--y COL]...";
-inline constexpr const char* kSetOptionUsage = "[--set NAME=VALUE]...";
+inline constexpr const char* kSetOptionUsage = "[--set KEY=VALUE]...";
 
 struct FileSelection {
     std::vector<std::string> paths;
@@ -41,8 +43,10 @@ FileSelection parse_file_selection(const Args& args);
 // list as in the window and left out.
 void load_file_selection(const FileSelection& selection, AppState& state, FilesController& files);
 
-// Applies every --set NAME=VALUE in order, as the controls would (observers run). Throws
-// UsageError for a word without "=", an unknown name or a value of the wrong kind.
+// Applies every --set KEY=VALUE in order (observers run). Throws UsageError for a word
+// without "=", a key that is neither a project key nor a setting name, or a setting value of
+// the wrong kind; a project value of the wrong type throws quorvex::Error with the message a
+// project file would give.
 void apply_set_options(const Args& args, AppState& state);
 
 }  // namespace quorvex::cli

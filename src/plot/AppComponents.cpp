@@ -27,6 +27,8 @@ void AppComponents::connect_hooks() {
     analysis.overlay.remove = [this] { overlay.remove(); };
     composer.hooks.remove_analysis_overlay = [this] { overlay.remove(); };
     appendix.show_mo_diagram = [this](const appendix::MoDiagram& d) { open_mo_diagram(windows, d); };
+    hooks.save_project_bundle = [this] { bundle.save_project_bundle(); };
+    hooks.load_project_bundle = [this] { bundle.load_project_bundle(); };
 }
 
 }  // namespace quorvex::plot

@@ -14,6 +14,7 @@
 #include "core/appendix/AppendixController.h"
 #include "core/data/FilesController.h"
 #include "core/sim/ui/SimController.h"
+#include "core/persist/ProjectBundle.h"
 #include "figure/Figure.h"
 #include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
@@ -60,6 +61,8 @@ public:
     // Simulator.
     SimFigures sim_figures{ctx, view, composer, windows};
     sim::SimController sim{ctx, sim_figures};
+    // Project archive.
+    persist::ProjectBundle bundle{ctx, files};
 
 private:
     void connect_hooks();

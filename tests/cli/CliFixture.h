@@ -32,7 +32,9 @@ class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("quorvex-cli-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        fs::create_directories(dir_ / ".run");
+        // Qt warns on standard error when its runtime folder is not set; the tests read that stream.
+        fs::permissions(dir_ / ".run", fs::perms::owner_all);
         file("data.csv", "x,y\n1,2\n3,4\n");
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -48,8 +50,9 @@ protected:
                 const std::string& input = "") const {
         file(".stdin", input);
         const std::string stdout_path = out.empty() ? path(".stdout").string() : out;
-        const std::string command = "cd '" + dir_.string() + "' && " + prefix + " '" + QUORVEX_CLI + "' " + args +
-                                    " < .stdin > '" + stdout_path + "' 2> .stderr";
+        const std::string command = "cd '" + dir_.string() + "' && XDG_RUNTIME_DIR='" + (dir_ / ".run").string() +
+                                    "' " + prefix + " '" + QUORVEX_CLI + "' " + args + " < .stdin > '" + stdout_path +
+                                    "' 2> .stderr";
         const int raw = std::system(("/bin/sh -c \"" + command + "\"").c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -83,8 +83,8 @@ TEST_F(PlotDescribe, UsageErrorsAndNothingDrawn) {
         {"plot a.csv --header-rows 1 --x T --describe", "no column named 'T' in a.csv\n"},
         {"plot a.csv", "plot needs -o OUT or --describe\n"},
         {"plot --describe", "at least one FILE is needed\n"},
-        {"plot a.csv --describe --set nothing=1", "--set nothing=1: unknown setting: nothing\n"},
-        {"plot a.csv --describe --set legend", "--set needs NAME=VALUE: legend\n"},
+        {"plot a.csv --describe --set nothing=1", "--set: unknown key: nothing\n"},
+        {"plot a.csv --describe --set legend", "--set: expected KEY=VALUE, got \"legend\"\n"},
     };
     for (const auto& c : usage) {
         const Outcome r = run(c.args);

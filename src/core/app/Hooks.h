@@ -54,6 +54,8 @@ struct Hooks {
     Hook<void()> open_series_style_dialog;
     // CV segments: the list of files the rules can target follows the Files list.
     Hook<void()> _cvseg_refresh_target_list;
+    // Scale arrows: the editor's list follows the arrow list after it was replaced.
+    Hook<void()> _refresh_scale_arrow_list;
     // Analysis workbench.
     Hook<void()> send_selected_to_analysis;
     Hook<void()> send_visible_to_analysis;

@@ -44,6 +44,15 @@ private:
     int fd_;
 };
 
+void write_all(int fd, std::string_view bytes, const std::string& path) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw system_error(n < 0 ? errno : EIO, path);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 }  // namespace
 
 std::string read_file_bounded(const std::string& path, std::uint64_t max_bytes) {
@@ -85,13 +94,37 @@ std::string read_file_bounded(const std::string& path, std::uint64_t max_bytes) 
 void write_file_checked(const std::string& path, std::string_view bytes) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0) throw system_error(errno, path);
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw system_error(n < 0 ? errno : EIO, path);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    write_all(fd.get(), bytes, path);
     if (fd.close() != 0) throw system_error(errno, path);
+}
+
+void write_file_replacing(const std::string& path, std::string_view bytes) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A name of our own that no one else uses: O_EXCL refuses an existing file, so a clash
+    // only costs another attempt, and the umask applies to the new file as to any other.
+    static unsigned counter = 0;
+    std::string temp;
+    int raw = -1;
+    for (int attempt = 0; raw < 0 && attempt < 100; ++attempt) {
+        temp = folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw < 0 && errno != EEXIST) throw system_error(errno, path);
+    }
+    if (raw < 0) throw system_error(EEXIST, temp);
+    Fd fd(raw);
+    try {
+        write_all(fd.get(), bytes, path);
+        // The data must be on the disk before the name points to it, or a crash right after
+        // the rename could leave an empty file where the old one was.
+        if (::fsync(fd.get()) != 0) throw system_error(errno, path);
+        if (fd.close() != 0) throw system_error(errno, path);
+        if (::rename(temp.c_str(), path.c_str()) != 0) throw system_error(errno, path);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
 }
 
 }  // namespace quorvex

@@ -20,4 +20,10 @@ std::string read_file_bounded(const std::string& path, std::uint64_t max_bytes =
 // (a full disk shows at write or close) throws Error with the system's reason.
 void write_file_checked(const std::string& path, std::string_view bytes);
 
+// Replaces the file with the bytes so that it is never seen half written: they go to a new
+// temporary file in the same folder, are flushed to the disk, and that file is renamed over
+// the target. On any failure the previous file is untouched, the temporary file is removed
+// and Error carries the system's reason.
+void write_file_replacing(const std::string& path, std::string_view bytes);
+
 }  // namespace quorvex

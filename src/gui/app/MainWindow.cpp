@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -21,6 +22,7 @@
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
 #include "gui/appendix/AppendixTab.h"
+#include "gui/appendix/NotesTab.h"
 #include "gui/data/FilesTab.h"
 #include "gui/plot/FigureCanvas.h"
 #include "gui/plot/LabelsAxesTab.h"
@@ -49,7 +51,7 @@ constexpr TabSpec kTabs[] = {
     {"スタイル", true, true, &MainWindow::build_style_tab},
     {"検出", false, false, nullptr},
     {"解析", true, true, &MainWindow::build_analysis_tab},
-    {"メモ", true, false, nullptr},
+    {"メモ", true, false, &MainWindow::build_notes_tab},
     {"付録", false, false, &MainWindow::build_appendix_tab},
     {"シム", true, true, &MainWindow::build_sim_tab},
 };
@@ -177,6 +179,19 @@ QWidget* MainWindow::build_appendix_tab(QWidget* parent) {
 QWidget* MainWindow::build_sim_tab(QWidget* parent) {
     sim_tab_ = new SimTab(app_.ctx, app_.sim, parent);
     return sim_tab_;
+}
+
+// The Notes page scrolls with the wheel alone, and its memo area takes the height left.
+QWidget* MainWindow::build_notes_tab(QWidget* parent) {
+    for (QWidget* w = parent; w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            break;
+        }
+    }
+    parent->layout()->setAlignment(Qt::Alignment());
+    notes_tab_ = new NotesTab(state_.notes, parent);
+    return notes_tab_;
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {

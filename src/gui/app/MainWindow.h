@@ -25,6 +25,7 @@ class LabelsAxesTab;
 class RangeTicksTab;
 class StyleTab;
 class SimTab;
+class NotesTab;
 class FigureCanvas;
 class NavigationToolbar;
 
@@ -48,6 +49,7 @@ public:
     StyleTab* style_tab() const { return style_tab_; }
     AppendixTab* appendix_tab() const { return appendix_tab_; }
     SimTab* sim_tab() const { return sim_tab_; }
+    NotesTab* notes_tab() const { return notes_tab_; }
     QSplitter* paned() const { return paned_; }
     FigureCanvas* canvas() const { return canvas_; }
     NavigationToolbar* toolbar() const { return toolbar_; }
@@ -72,6 +74,7 @@ public:
     QWidget* build_analysis_tab(QWidget* parent);  // defined with the tab, gui/analysis/AnalysisTab.cpp
     QWidget* build_appendix_tab(QWidget* parent);
     QWidget* build_sim_tab(QWidget* parent);
+    QWidget* build_notes_tab(QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +107,7 @@ private:
     StyleTab* style_tab_ = nullptr;
     AppendixTab* appendix_tab_ = nullptr;
     SimTab* sim_tab_ = nullptr;
+    NotesTab* notes_tab_ = nullptr;
     QLabel* status_label_ = nullptr;
     Subscription status_subscription_;
     bool sash_placed_ = false;

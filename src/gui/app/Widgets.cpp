@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "figure/text/Fonts.h"
+
 namespace quorvex::gui {
 namespace {
 
@@ -28,6 +30,13 @@ private:
 };
 
 }  // namespace
+
+void apply_small_font(QWidget* widget) {
+    QFont font = widget->font();
+    font.setFamilies({QStringLiteral("MS Gothic"), figure::text::font_settings().default_family});
+    font.setPointSize(9);
+    widget->setFont(font);
+}
 
 void set_char_width(QWidget* widget, int chars) {
     widget->setMinimumWidth(char_width(widget, chars));

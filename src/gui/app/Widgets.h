@@ -28,6 +28,10 @@ void set_char_width(QWidget* widget, int chars);
 void set_rows(QListWidget* list, int rows, int min_rows = 2);
 // A button in a named style, `chars` wide where there is room and never narrower than its
 // text (0: the text's width), running `action` when clicked.
+// The small fixed font of the Notes tab's text areas: "MS Gothic" at 9 points, else the
+// Japanese family chosen at start (naming it keeps Qt from picking any CJK font it likes).
+void apply_small_font(QWidget* widget);
+
 QPushButton* make_button(QWidget* parent, const QString& text, ButtonStyle style, int chars,
                          std::function<void()> action);
 
