@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <tuple>
 
 using namespace quorvex::figure;
 
@@ -52,17 +53,69 @@ std::unique_ptr<Figure> make_figure(int series, size_t points, Marker marker = M
     return fig;
 }
 
+// Drawing as the canvas does; the benchmark's argument 0 draws without the series summaries,
+// every point visited, for comparison.
+RenderOptions canvas_options(const benchmark::State& state) {
+    RenderOptions options;
+    options.simplify.level_of_detail = state.range(0) != 0;
+    return options;
+}
+
 void redraw(benchmark::State& state, int series, size_t points, Marker marker = Marker::None) {
     ensure_app();
     auto fig = make_figure(series, points, marker);
     const QSizeF size = fig->size_px();
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    const RenderOptions options = canvas_options(state);
+    {
+        QPainter painter(&image);
+        draw_figure(*fig, painter, options);  // the first drawing builds the summaries
+    }
     for (auto _ : state) {
         QPainter painter(&image);
-        draw_figure(*fig, painter);
+        draw_figure(*fig, painter, options);
         painter.end();
         benchmark::DoNotOptimize(image.bits());
     }
+}
+
+// Frames while panning or zooming: the view moves by `step` of its width (pan) or shrinks by
+// `step` around its centre (zoom) before every frame.
+void frames(benchmark::State& state, bool zoom) {
+    ensure_app();
+    auto fig = make_figure(3, 1'000'000, Marker::Circle);
+    QImage image(fig->size_px().toSize(), QImage::Format_ARGB32_Premultiplied);
+    const RenderOptions options = canvas_options(state);
+    {
+        QPainter painter(&image);
+        draw_figure(*fig, painter, options);
+    }
+    Axis& x = fig->axes()[0]->xaxis();
+    const auto [lo0, hi0] = x.limits();
+    double lo = lo0, hi = hi0;
+    for (auto _ : state) {
+        const double w = hi - lo;
+        if (zoom) {
+            lo += 0.02 * w;
+            hi -= 0.02 * w;
+            if (hi - lo < 50) std::tie(lo, hi) = std::pair(lo0, hi0);
+        } else {
+            lo += 0.01 * w;
+            hi += 0.01 * w;
+        }
+        x.set_limits(lo, hi);
+        QPainter painter(&image);
+        draw_figure(*fig, painter, options);
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void BM_PanFrames3x1MWithMarkers(benchmark::State& state) {
+    frames(state, false);
+}
+void BM_ZoomFrames3x1MWithMarkers(benchmark::State& state) {
+    frames(state, true);
 }
 
 void BM_RedrawOneLineOfOneMillion(benchmark::State& state) {
@@ -78,10 +131,15 @@ void BM_RedrawOneLineOf100kWithMarkers(benchmark::State& state) {
 void BM_RedrawOneLineOfOneMillionWithMarkers(benchmark::State& state) {
     redraw(state, 1, 1'000'000, Marker::Circle);
 }
+// Three measured columns of a million rows, with the program's default markers, at the size
+// of the canvas in the window.
+void BM_Redraw3x1MWithMarkers(benchmark::State& state) {
+    redraw(state, 3, 1'000'000, Marker::Circle);
+}
 
-void export_file(benchmark::State& state, const char* name, double dpi) {
+void export_file(benchmark::State& state, const char* name, double dpi, int series = 1, Marker marker = Marker::None) {
     ensure_app();
-    auto fig = make_figure(1, 1'000'000);
+    auto fig = make_figure(series, 1'000'000, marker);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     ExportOptions options;
@@ -99,16 +157,32 @@ void BM_PdfOneMillion(benchmark::State& state) {
 void BM_SvgOneMillion(benchmark::State& state) {
     export_file(state, "f.svg", 100);
 }
+// Three series of a million points with markers, as the program draws them by default.
+void BM_Png300Dpi3x1MWithMarkers(benchmark::State& state) {
+    export_file(state, "m.png", 300, 3, Marker::Circle);
+}
+void BM_Svg3x1MWithMarkers(benchmark::State& state) {
+    export_file(state, "m.svg", 100, 3, Marker::Circle);
+}
+void BM_Pdf3x1MWithMarkers(benchmark::State& state) {
+    export_file(state, "m.pdf", 100, 3, Marker::Circle);
+}
 
 }  // namespace
 
-BENCHMARK(BM_RedrawOneLineOfOneMillion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawTenSeriesOf100k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawOneLineOf100kWithMarkers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawOneLineOfOneMillionWithMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOneLineOfOneMillion)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
+BENCHMARK(BM_RedrawTenSeriesOf100k)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
+BENCHMARK(BM_RedrawOneLineOf100kWithMarkers)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
+BENCHMARK(BM_RedrawOneLineOfOneMillionWithMarkers)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
+BENCHMARK(BM_Redraw3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
+BENCHMARK(BM_PanFrames3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
+BENCHMARK(BM_ZoomFrames3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
 BENCHMARK(BM_Png300DpiOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgOneMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Png300Dpi3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Svg3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Pdf3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 void BM_MeasureOnlyOneMillion(benchmark::State& state) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "core/base/Error.h"
 #include "core/base/FileIo.h"
 
@@ -28,7 +30,12 @@ void write_stdout(std::string_view bytes) {
 void print_json_line(std::string_view dumped) {
     write_stdout(dumped);
     write_stdout("\n");
-    // A program talking to `expr` line by line waits for each answer.
+    // Someone reading along on a terminal sees each answer as it comes.
+    static const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+    if (terminal) flush_stdout();
+}
+
+void flush_stdout() {
     errno = 0;
     if (std::fflush(stdout) != 0) stdout_failed(errno);
 }

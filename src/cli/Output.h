@@ -17,8 +17,12 @@ struct OutputError : std::runtime_error {
 // Writes bytes on standard output (buffered); throws OutputError when the stream fails.
 void write_stdout(std::string_view bytes);
 
-// Prints a JSON value on standard output, one line, and flushes it.
+// Prints a JSON value on standard output, one line; flushed at once only on a terminal
+// (readers of a pipe get it at the latest when the command waits for input or ends).
 void print_json_line(std::string_view dumped);
+
+// Writes out what standard output holds; throws OutputError when that fails.
+void flush_stdout();
 
 // Writes a whole file; throws OutputError("保存に失敗しました。\n{reason}") on failure.
 void write_output_file(const std::string& path, std::string_view bytes);

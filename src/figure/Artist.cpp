@@ -2,6 +2,9 @@
 
 #include "core/base/Error.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace quorvex::figure {
 
 namespace {
@@ -31,10 +34,44 @@ void PointSeries::set_data(std::vector<double> xs, std::vector<double> ys) {
     check_same_length(xs, ys);
     xs_ = std::move(xs);
     ys_ = std::move(ys);
+    summary_.reset();
+}
+
+const SeriesSummary* PointSeries::summary() const {
+    if (!summary_ && xs_.size() >= SeriesSummary::kMinPoints && xs_.size() <= UINT32_MAX)
+        summary_ = std::make_shared<const SeriesSummary>(xs_.data(), ys_.data(), xs_.size());
+    return summary_.get();
 }
 
 void PointSeries::add_extent(Extent& x, Extent& y, Scale sx, Scale sy) const {
-    add_points(xs_, ys_, x, y, sx, sy);
+    const SeriesSummary* s = summary();
+    if (!s) {
+        add_points(xs_, ys_, x, y, sx, sy);
+        return;
+    }
+    // Whole buckets where every point counts; the rest point by point.
+    const auto accepted = [](Scale scale, double lowest) { return scale == Scale::Linear || lowest > 0; };
+    const auto visit = [&](const auto& self, size_t level, size_t b) -> void {
+        const SeriesSummary::Node& node = s->levels()[level - 1][b];
+        if (node.complete && accepted(sx, node.xmin) && accepted(sy, node.ymin)) {
+            if (node.xmin > node.xmax) return;
+            x.merge(Extent{node.xmin, node.xmax, node.x_min_positive});
+            y.merge(Extent{node.ymin, node.ymax, node.y_min_positive});
+            return;
+        }
+        if (level == 1) {
+            for (size_t i = s->first_index(1, b); i < s->end_index(1, b); ++i)
+                if (scale_accepts(sx, xs_[i]) && scale_accepts(sy, ys_[i])) {
+                    x.add(xs_[i]);
+                    y.add(ys_[i]);
+                }
+            return;
+        }
+        const size_t children = s->levels()[level - 2].size();
+        for (size_t c = b * SeriesSummary::kFanOut; c < std::min(children, (b + 1) * SeriesSummary::kFanOut); ++c)
+            self(self, level - 1, c);
+    };
+    for (size_t b = 0; b < s->levels().back().size(); ++b) visit(visit, s->levels().size(), b);
 }
 
 Line::Line(std::vector<double> xs, std::vector<double> ys, LineProps p)

@@ -5,6 +5,7 @@
 
 #include "figure/Identity.h"
 #include "figure/Scale.h"
+#include "figure/SeriesSummary.h"
 #include "figure/Style.h"
 #include "figure/TextLayout.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace quorvex::figure {
@@ -72,12 +74,16 @@ public:
     const std::vector<double>& ys() const { return ys_; }
     void set_data(std::vector<double> xs, std::vector<double> ys);
     void add_extent(Extent& x, Extent& y, Scale xs, Scale ys) const override;
+    // The level-of-detail summary of a long series, built on first use after the data was
+    // set (by whichever thread first draws or measures it); null for a short series.
+    const SeriesSummary* summary() const;
 
 protected:
     PointSeries(ArtistKind kind, std::vector<double> xs, std::vector<double> ys);
 
 private:
     std::vector<double> xs_, ys_;
+    mutable std::shared_ptr<const SeriesSummary> summary_;
 };
 
 struct StrokeProps {

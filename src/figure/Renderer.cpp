@@ -236,22 +236,36 @@ private:
         return [&map](double x, double y, QPointF& out) { return map.to_pixel(x, y, out); };
     }
 
+    // Marker positions of a series: through its summary when it has one.
+    QPolygonF marker_points(const PointSeries& s, const DataTransform& map, const QRectF* keep) const {
+        if (const SeriesSummary* summary = options_.simplify.level_of_detail ? s.summary() : nullptr)
+            return device_points(*summary, s.xs().data(), s.ys().data(), point_map(map), options_.simplify, keep);
+        return device_points(s.xs().data(), s.ys().data(), s.xs().size(), point_map(map), options_.simplify, keep);
+    }
+
     void draw_line(const Line& line, const DataTransform& map, const QRectF* clip) {
         const LineProps& p = line.props;
         const QColor color = with_alpha(p.color, line.alpha);
         const size_t n = line.xs().size();
         if (p.style != LineStyle::None && p.width_pt > 0) {
-            const auto runs =
-                device_polylines(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify);
-            draw_polylines(runs, pen(color, points_to_px(p.width_pt, dpi_), p.style, Qt::SquareCap), clip);
+            const double width = points_to_px(p.width_pt, dpi_);
+            std::vector<QPolygonF> runs;
+            if (const SeriesSummary* summary = options_.simplify.level_of_detail ? line.summary() : nullptr) {
+                // Beyond the frame by more than the line's reach nothing of a stroke shows.
+                const double reach = width + 2;
+                const QRectF seen = clip ? clip->adjusted(-reach, -reach, reach, reach) : QRectF();
+                runs = device_polylines(*summary, line.xs().data(), line.ys().data(), point_map(map), options_.simplify,
+                                        clip ? &seen : nullptr);
+            } else {
+                runs = device_polylines(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify);
+            }
+            draw_polylines(runs, pen(color, width, p.style, Qt::SquareCap), clip);
             obstacle_lines_.insert(obstacle_lines_.end(), runs.begin(), runs.end());
         }
         if (p.marker != Marker::None) {
             const double size = points_to_px(p.marker_size_pt, dpi_), edge = points_to_px(p.marker_edge_width_pt, dpi_);
             const QRectF keep = marker_area(clip, size, edge);
-            const QPolygonF points = device_points(line.xs().data(), line.ys().data(), n, point_map(map),
-                                                   options_.simplify, clip ? &keep : nullptr);
-            draw_markers(points, p.marker, size, color, edge, clip);
+            draw_markers(marker_points(line, map, clip ? &keep : nullptr), p.marker, size, color, edge, clip);
         }
     }
 
@@ -259,9 +273,8 @@ private:
         const double size = points_to_px(std::sqrt(std::max(0.0, s.props.area_pt2)), dpi_);
         const double edge = points_to_px(s.props.edge_width_pt, dpi_);
         const QRectF keep = marker_area(clip, size, edge);
-        const QPolygonF points = device_points(s.xs().data(), s.ys().data(), s.xs().size(), point_map(map),
-                                               options_.simplify, clip ? &keep : nullptr);
-        draw_markers(points, s.props.marker, size, with_alpha(s.props.color, s.alpha), edge, clip);
+        draw_markers(marker_points(s, map, clip ? &keep : nullptr), s.props.marker, size,
+                     with_alpha(s.props.color, s.alpha), edge, clip);
     }
 
     void draw_sticks(const Sticks& s, const DataTransform& map, const QRectF& box, const QRectF* clip) {

@@ -1,5 +1,8 @@
 #include "figure/Simplify.h"
 
+#include "figure/SeriesSummary.h"
+
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -16,8 +19,10 @@ public:
     ColumnReducer(QPolygonF& out, double merge, double column_width)
         : out_(out), merge2_(merge * merge), inv_width_(1.0 / std::max(column_width, 1e-3)) {}
 
+    double column_of(double x) const { return std::floor(x * inv_width_); }
+
     void add(QPointF p) {
-        const double column = std::floor(p.x() * inv_width_);
+        const double column = column_of(p.x());
         if (count_ > 0 && column == column_) {
             if (p.y() < min_.y()) {
                 min_ = p;
@@ -118,19 +123,30 @@ public:
         if (w_ > 0 && h_ > 0 && w_ * h_ <= 64LL * 1024 * 1024) bits_.assign(static_cast<size_t>(w_ * h_), false);
     }
 
+    long long cell_of(double v) const { return std::llround(v * inv_); }
+
     // True the first time a cell is seen.
     bool claim(QPointF p) {
-        const long long gx = std::llround(p.x() * inv_), gy = std::llround(p.y() * inv_);
+        const long long gx = cell_of(p.x()), gy = cell_of(p.y());
         if (!bits_.empty()) {
             const long long dx = gx - x0_, dy = gy - y0_;
             if (dx >= 0 && dy >= 0 && dx < w_ && dy < h_) {
-                auto bit = bits_[static_cast<size_t>(dy * w_ + dx)];
+                auto bit = bits_[static_cast<size_t>(dx * h_ + dy)];
                 if (bit) return false;
                 bit = true;
                 return true;
             }
         }
         return seen_.insert(gx * 4000037LL + gy).second;
+    }
+
+    // True when every cell of grid column gx from row gy0 to gy1 is taken (cells are kept
+    // column by column, so this is a run of neighbouring bits).
+    bool all_taken(long long gx, long long gy0, long long gy1) const {
+        const long long dx = gx - x0_;
+        if (bits_.empty() || dx < 0 || dx >= w_ || gy0 - y0_ < 0 || gy1 - y0_ >= h_) return false;
+        const auto column = bits_.begin() + static_cast<std::ptrdiff_t>(dx * h_);
+        return std::all_of(column + (gy0 - y0_), column + (gy1 - y0_ + 1), [](bool b) { return b; });
     }
 
 private:
@@ -140,13 +156,21 @@ private:
     std::unordered_set<long long> seen_;
 };
 
+bool merges_markers(const SimplifyOptions& options, size_t n) {
+    return options.enabled && n > 1000;
+}
+
+double marker_cell(const SimplifyOptions& options) {
+    return options.marker_cell > 0 ? options.marker_cell : 0.25;
+}
+
 }  // namespace
 
 QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
                         const SimplifyOptions& options, const QRectF* within) {
     QPolygonF out;
-    const bool merge = options.enabled && n > 1000;
-    Occupancy occupied(merge ? within : nullptr, options.marker_cell > 0 ? options.marker_cell : 0.25);
+    const bool merge = merges_markers(options, n);
+    Occupancy occupied(merge ? within : nullptr, marker_cell(options));
     QPointF p;
     for (size_t i = 0; i < n; ++i) {
         if (!map(xs[i], ys[i], p)) continue;
@@ -154,6 +178,125 @@ QPolygonF device_points(const double* xs, const double* ys, size_t n, const Poin
         if (merge && !occupied.claim(p)) continue;
         out.push_back(p);
     }
+    return out;
+}
+
+namespace {
+
+// A bucket's points in device pixels: the corners of their box, when all can be shown.
+struct DeviceBox {
+    double x0, x1, y0, y1;
+    bool outside(const QRectF& r) const { return x1 < r.left() || x0 > r.right() || y1 < r.top() || y0 > r.bottom(); }
+    bool inside(const QRectF& r) const {
+        return x0 >= r.left() && x1 <= r.right() && y0 >= r.top() && y1 <= r.bottom();
+    }
+};
+
+bool device_box(const SeriesSummary::Node& node, const PointMap& map, DeviceBox& box) {
+    // Scales are monotonic, so the corners of the value ranges bound every point; on a log
+    // axis the lowest value being positive makes them all positive.
+    QPointF a, b;
+    if (!node.complete || !map(node.xmin, node.ymin, a) || !map(node.xmax, node.ymax, b)) return false;
+    box = {std::min(a.x(), b.x()), std::max(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.y(), b.y())};
+    return true;
+}
+
+// Visits the summary from the top: `bucket(level, b, node)` returns true when it has dealt
+// with the whole bucket, otherwise its children are visited, and below level 1 `point(i)`
+// is called for each point.
+template <typename Bucket, typename Point>
+void walk_summary(const SeriesSummary& s, Bucket&& bucket, Point&& point) {
+    const auto visit = [&](const auto& self, size_t level, size_t b) -> void {
+        if (bucket(level, b, s.levels()[level - 1][b])) return;
+        if (level == 1) {
+            for (size_t i = s.first_index(1, b); i < s.end_index(1, b); ++i) point(i);
+            return;
+        }
+        const size_t children = s.levels()[level - 2].size();
+        for (size_t c = b * SeriesSummary::kFanOut; c < std::min(children, (b + 1) * SeriesSummary::kFanOut); ++c)
+            self(self, level - 1, c);
+    };
+    const size_t top = s.levels().size();
+    for (size_t b = 0; b < s.levels()[top - 1].size(); ++b) visit(visit, top, b);
+}
+
+}  // namespace
+
+std::vector<QPolygonF> device_polylines(const SeriesSummary& summary, const double* xs, const double* ys,
+                                        const PointMap& map, const SimplifyOptions& options, const QRectF* clip) {
+    if (!options.enabled) return device_polylines(xs, ys, summary.points(), map, options);
+    std::vector<QPolygonF> runs;
+    QPolygonF current;
+    ColumnReducer reducer(current, options.merge_distance, options.column_width);
+    const auto close_run = [&] {
+        reducer.finish();
+        if (!current.isEmpty()) runs.push_back(std::move(current));
+        current = QPolygonF();
+    };
+    QPointF p;
+    const auto add = [&](size_t i) {
+        if (map(xs[i], ys[i], p))
+            reducer.add(p);
+        else
+            close_run();
+    };
+    walk_summary(
+        summary,
+        [&](size_t level, size_t b, const SeriesSummary::Node& node) {
+            DeviceBox box;
+            if (!device_box(node, map, box)) return false;
+            const size_t first = summary.first_index(level, b), last = summary.end_index(level, b) - 1;
+            // Wholly beyond the frame: the line there is not seen, only where it comes from
+            // and goes to.
+            if (clip && box.outside(*clip)) {
+                add(first);
+                add(last);
+                return true;
+            }
+            if (reducer.column_of(box.x0) != reducer.column_of(box.x1)) return false;
+            // One column: its ends and extremes are all the column keeps of it.
+            size_t keep[] = {first, node.i_ymin, node.i_ymax, last};
+            std::sort(std::begin(keep), std::end(keep));
+            for (size_t k = 0; k < 4; ++k)
+                if (k == 0 || keep[k] != keep[k - 1]) add(keep[k]);
+            return true;
+        },
+        add);
+    close_run();
+    return runs;
+}
+
+QPolygonF device_points(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
+                        const SimplifyOptions& options, const QRectF* within) {
+    const size_t n = summary.points();
+    const bool merge = merges_markers(options, n);
+    if (!merge) return device_points(xs, ys, n, map, options, within);
+    QPolygonF out;
+    Occupancy occupied(within, marker_cell(options));
+    QPointF p;
+    const auto add = [&](size_t i) {
+        if (!map(xs[i], ys[i], p)) return;
+        if (within && !within->contains(p)) return;
+        if (occupied.claim(p)) out.push_back(p);
+    };
+    walk_summary(
+        summary,
+        [&](size_t level, size_t b, const SeriesSummary::Node& node) {
+            DeviceBox box;
+            if (!device_box(node, map, box)) return false;
+            if (within && box.outside(*within)) return true;  // every marker clipped away
+            if (within && !box.inside(*within)) return false;
+            const long long gx = occupied.cell_of(box.x0);
+            if (gx != occupied.cell_of(box.x1)) return false;
+            const long long gy0 = occupied.cell_of(box.y0), gy1 = occupied.cell_of(box.y1);
+            // Every cell the bucket could reach is taken: none of its markers is drawn.
+            if (occupied.all_taken(gx, gy0, gy1)) return true;
+            // All in one cell: the first point claims it, the others would find it taken.
+            if (gy0 != gy1) return false;
+            add(summary.first_index(level, b));
+            return true;
+        },
+        add);
     return out;
 }
 

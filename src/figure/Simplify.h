@@ -11,6 +11,8 @@
 
 namespace quorvex::figure {
 
+class SeriesSummary;
+
 // Maps a data point to device coordinates; returns false when the point cannot be shown
 // (NaN, non-positive on a log axis), which breaks the line.
 using PointMap = std::function<bool(double x, double y, QPointF& out)>;
@@ -20,6 +22,7 @@ struct SimplifyOptions {
     double merge_distance = 0.1;  // device pixels
     double column_width = 0.5;    // device pixels per envelope column
     double marker_cell = 0.25;    // device pixels; markers are placed on this grid
+    bool level_of_detail = true;  // long series through their summary (same picture, less work)
 };
 
 // Connected runs of the polyline in device coordinates, simplified.
@@ -32,5 +35,15 @@ std::vector<QPolygonF> device_polylines(const double* xs, const double* ys, size
 // on an identical one.
 QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
                         const SimplifyOptions& options = {}, const QRectF* within = nullptr);
+
+// The same two, walking the series' summary instead of every point: buckets inside one
+// envelope column (or one marker cell) stand for all their points, buckets wholly outside
+// `clip` / `within` for none but their ends. The result is what the functions above give
+// over every point, but for lines leaving the frame: those may end at another point beyond
+// the frame edge.
+std::vector<QPolygonF> device_polylines(const SeriesSummary& summary, const double* xs, const double* ys,
+                                        const PointMap& map, const SimplifyOptions& options, const QRectF* clip);
+QPolygonF device_points(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
+                        const SimplifyOptions& options, const QRectF* within);
 
 }  // namespace quorvex::figure

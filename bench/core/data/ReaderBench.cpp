@@ -1,59 +1,89 @@
-// Reading a large numeric data file: 1,000,000 rows of four columns (about 40 MB).
+// Reading large numeric data files: 1,000,000 and 10,000,000 rows of four columns (about 40
+// and 400 MB), with the time, the memory the dataset holds and the peak memory of the read.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 
 #include "core/data/Reader.h"
 
 namespace {
 
-const std::string& big_file() {
-    static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "quorvex-bench-1m.csv";
-        if (!std::filesystem::exists(p)) {
-            std::ofstream out(p, std::ios::binary);
-            out << "t,E,I,Q\n";
-            std::mt19937_64 rng(42);
-            std::uniform_real_distribution<double> u(-1.0, 1.0);
-            char line[128];
-            for (int i = 0; i < 1'000'000; ++i) {
-                const int n =
-                    std::snprintf(line, sizeof line, "%.6f,%.6f,%.5e,%.4f\n", i * 1e-3, u(rng), u(rng) * 1e-5, u(rng));
-                out.write(line, n);
-            }
+const std::string& big_file(int rows) {
+    static std::string paths[2];
+    std::string& path = paths[rows > 1'000'000 ? 1 : 0];
+    if (!path.empty()) return path;
+    const auto p = std::filesystem::temp_directory_path() /
+                   (rows == 1'000'000 ? std::string("quorvex-bench-1m.csv")
+                                      : "quorvex-bench-" + std::to_string(rows / 1'000'000) + "m.csv");
+    if (!std::filesystem::exists(p)) {
+        std::ofstream out(p, std::ios::binary);
+        out << "t,E,I,Q\n";
+        std::mt19937_64 rng(42);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        char line[128];
+        for (int i = 0; i < rows; ++i) {
+            const int n =
+                std::snprintf(line, sizeof line, "%.6f,%.6f,%.5e,%.4f\n", i * 1e-3, u(rng), u(rng) * 1e-5, u(rng));
+            out.write(line, n);
         }
-        return p.string();
-    }();
+    }
+    path = p.string();
     return path;
 }
 
-long peak_rss_kb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
+long status_kb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (in >> key) {
+        if (key == std::string(field) + ":" && in >> value) return value;
+        in.ignore(1 << 20, '\n');
+    }
+    return 0;
 }
 
-void BM_LoadSingleFile(benchmark::State& state) {
-    const std::string& path = big_file();
+// Peak memory from here on: the kernel forgets the peak so far (Linux 4.0 and later).
+void reset_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void load(benchmark::State& state, int rows) {
+    const std::string& path = big_file(rows);
     const double file_mb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-    const long rss_before = peak_rss_kb();
     std::size_t held = 0;
+    double peak_growth_mb = 0;
     for (auto _ : state) {
-        const quorvex::Dataset ds = quorvex::load_single_file(path, "utf-8-sig", "auto", 1);
-        held = ds.rows.memory_bytes();
-        benchmark::DoNotOptimize(ds.rows.rows());
+        const long rss_before = status_kb("VmRSS");
+        reset_peak();
+        {
+            const quorvex::Dataset ds = quorvex::load_single_file(path, "utf-8-sig", "auto", 1);
+            held = ds.rows.memory_bytes();
+            benchmark::DoNotOptimize(ds.rows.rows());
+        }
+        peak_growth_mb = std::max(peak_growth_mb, static_cast<double>(status_kb("VmHWM") - rss_before) / 1e3);
     }
     state.counters["file_MB"] = file_mb;
     state.counters["held_MB"] = static_cast<double>(held) / 1e6;
     state.counters["held_x_file"] = static_cast<double>(held) / 1e6 / file_mb;
-    state.counters["peak_rss_growth_MB"] = static_cast<double>(peak_rss_kb() - rss_before) / 1e3;
+    state.counters["peak_growth_MB"] = peak_growth_mb;
+    state.counters["peak_x_file"] = peak_growth_mb / file_mb;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file_mb * 1e6));
 }
+
+void BM_LoadSingleFile(benchmark::State& state) {
+    load(state, 1'000'000);
+}
 BENCHMARK(BM_LoadSingleFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadTenMillionRows(benchmark::State& state) {
+    load(state, 10'000'000);
+}
+BENCHMARK(BM_LoadTenMillionRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -30,14 +30,26 @@ private:
 // an unterminated quoted cell ends at the end of the text.
 class CsvReader {
 public:
-    CsvReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+    CsvReader(std::string_view text, char delimiter);
     // Fills record with the next record; false at the end of the text.
     bool next(CsvRecord& record);
+    // The same as views, valid until the next call: a cell without quotes is a view into the
+    // text itself, so plain data is split without copying a byte.
+    bool next(std::vector<std::string_view>& cells);
 
 private:
+    struct Piece {
+        std::size_t begin, size;
+        bool unquoted;  // in the text; otherwise in quoted_
+    };
+    std::size_t scan_plain(std::size_t pos) const;
+    void read_quoted_cell();
+
     std::string_view text_;
     std::size_t pos_ = 0;
     char delimiter_;
+    std::string quoted_;  // unquoted text of this record's quoted cells
+    std::vector<Piece> pieces_;
 };
 
 // Quotes a cell only when needed: when it contains the delimiter, a quote, CR or LF.

@@ -1,10 +1,12 @@
 #include "core/base/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -68,27 +70,55 @@ std::string read_file_bounded(const std::string& path, std::uint64_t max_bytes) 
 
     // The size is a hint: the file may change while it is read (and files under /proc
     // report 0), so reading goes on to the end, still within the bound.
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    // The buffer is not cleared first: the read fills it, and clearing would only touch every
+    // page one more time.
+    const auto expected = static_cast<std::size_t>(st.st_size);
+    std::string bytes;
+    bytes.reserve(expected);
+    prefer_huge_pages(bytes.data(), bytes.capacity());
     std::size_t used = 0;
+    int read_error = 0;
+    bytes.resize_and_overwrite(expected, [&](char* data, std::size_t room) {
+        while (used < room) {
+            const ssize_t n = ::read(fd.get(), data + used, room - used);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                read_error = n < 0 ? errno : 0;
+                break;
+            }
+            used += static_cast<std::size_t>(n);
+        }
+        return used;
+    });
+    if (read_error != 0) throw system_error(read_error, path);
+    if (used < expected) return bytes;  // the file shrank
     char overflow[65536];
     for (;;) {
-        const bool in_place = used < bytes.size();
-        char* dst = in_place ? bytes.data() + used : overflow;
-        const std::size_t room = in_place ? bytes.size() - used : sizeof overflow;
-        const ssize_t n = ::read(fd.get(), dst, room);
+        const ssize_t n = ::read(fd.get(), overflow, sizeof overflow);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw system_error(errno, path);
         }
         if (n == 0) break;
-        if (!in_place) {
-            if (used + static_cast<std::uint64_t>(n) > max_bytes) throw too_large(path, max_bytes);
-            bytes.append(overflow, static_cast<std::size_t>(n));
-        }
+        if (used + static_cast<std::uint64_t>(n) > max_bytes) throw too_large(path, max_bytes);
+        bytes.append(overflow, static_cast<std::size_t>(n));
         used += static_cast<std::size_t>(n);
     }
-    bytes.resize(used);
     return bytes;
+}
+
+void prefer_huge_pages(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    // Only whole huge pages inside the block; the kernel ignores the advice where it cannot
+    // follow it, so a failure needs no handling.
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 void write_file_checked(const std::string& path, std::string_view bytes) {

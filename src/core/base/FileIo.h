@@ -16,6 +16,10 @@ inline constexpr std::uint64_t kMaxInputFileBytes = std::uint64_t{2} << 30;  // 
 // than max_bytes. Throws Error with the reason on any failure.
 std::string read_file_bounded(const std::string& path, std::uint64_t max_bytes = kMaxInputFileBytes);
 
+// Asks the system to back a large, not yet touched block with huge pages. Filling tens of
+// megabytes page by page costs more in page faults than the reading itself.
+void prefer_huge_pages(void* data, std::size_t bytes);
+
 // Creates or truncates the file and writes the bytes; a failed open, write or close
 // (a full disk shows at write or close) throws Error with the system's reason.
 void write_file_checked(const std::string& path, std::string_view bytes);

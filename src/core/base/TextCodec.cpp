@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -94,10 +95,35 @@ std::size_t utf8_sequence_length(const std::string& s, std::size_t i) {
     return 0;
 }
 
-// Drops every byte that does not begin a valid sequence, compacting in place; returns how
-// many bytes went.
+// Length of the leading part of s that is valid UTF-8. Plain ASCII, by far the most common
+// text, is checked eight bytes at a time.
+std::size_t valid_utf8_prefix(const std::string& s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t len = utf8_sequence_length(s, i);
+        if (len == 0) return i;
+        i += len;
+    }
+    return n;
+}
+
+// Drops every byte that does not begin a valid sequence, compacting in place from the first
+// invalid byte on; returns how many bytes went.
 std::size_t drop_invalid_utf8(std::string& s) {
-    std::size_t w = 0, r = 0;
+    std::size_t w = valid_utf8_prefix(s), r = w;
+    if (r == s.size()) return 0;
     while (r < s.size()) {
         if (static_cast<unsigned char>(s[r]) < 0x80) {
             s[w++] = s[r++];
@@ -156,16 +182,16 @@ std::string iconv_convert(std::string_view input, const std::string& to, const s
 
 }  // namespace
 
-std::string decode_text(std::string bytes, std::string_view encoding, std::size_t* dropped) {
+std::size_t decode_text_in_place(std::string& bytes, std::string_view encoding, std::size_t* dropped) {
     const Codec codec = codec_for(encoding);
-    std::size_t count = 0;
+    std::size_t count = 0, offset = 0;
     switch (codec.kind) {
         case Kind::Utf8:
             count = drop_invalid_utf8(bytes);
             break;
         case Kind::Utf8Sig:
             count = drop_invalid_utf8(bytes);
-            if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+            if (bytes.starts_with("\xEF\xBB\xBF")) offset = 3;
             break;
         case Kind::Iconv: {
             bytes = iconv_convert(bytes, "UTF-8", codec.iconv_name, encoding, OnBadInput::Drop, &count);
@@ -176,6 +202,12 @@ std::string decode_text(std::string bytes, std::string_view encoding, std::size_
         }
     }
     if (dropped) *dropped = count;
+    return offset;
+}
+
+std::string decode_text(std::string bytes, std::string_view encoding, std::size_t* dropped) {
+    const std::size_t offset = decode_text_in_place(bytes, encoding, dropped);
+    bytes.erase(0, offset);
     return bytes;
 }
 
@@ -187,8 +219,10 @@ std::string encode_text(std::string_view utf8, std::string_view encoding) {
 }
 
 void normalize_newlines(std::string& text) {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < text.size(); ++r) {
+    const std::size_t first = text.find('\r');
+    if (first == std::string::npos) return;
+    std::size_t w = first;
+    for (std::size_t r = first; r < text.size(); ++r) {
         if (text[r] == '\r') {
             text[w++] = '\n';
             if (r + 1 < text.size() && text[r + 1] == '\n') ++r;

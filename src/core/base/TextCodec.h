@@ -15,11 +15,17 @@ namespace quorvex {
 // is given it receives the number of input bytes that were dropped.
 std::string decode_text(std::string bytes, std::string_view encoding, std::size_t* dropped = nullptr);
 
+// The same in place where the encoding allows it (UTF-8 text that is already valid is not even
+// rewritten): afterwards the text is `bytes` from the returned offset on, which is past a
+// byte-order mark that "utf-8-sig" removes.
+std::size_t decode_text_in_place(std::string& bytes, std::string_view encoding, std::size_t* dropped = nullptr);
+
 // Encodes UTF-8 text in the named encoding ("utf-8-sig" writes a byte-order mark). Throws
 // Error for an unknown name or a character the encoding cannot represent.
 std::string encode_text(std::string_view utf8, std::string_view encoding);
 
-// Turns CR LF and lone CR into LF, as reading a file in text mode does.
+// Turns CR LF and lone CR into LF, as reading a file in text mode does; text without CR is
+// left untouched.
 void normalize_newlines(std::string& text);
 
 }  // namespace quorvex

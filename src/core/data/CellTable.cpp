@@ -1,8 +1,10 @@
 #include "core/data/CellTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/base/Error.h"
+#include "core/base/FileIo.h"
 #include "core/base/FloatParse.h"
 #include "core/base/NumberFormat.h"
 
@@ -20,17 +22,85 @@ std::vector<std::string> CellTable::RowView::to_strings() const {
 }
 
 void CellTable::begin_row() {
-    rows_.push_back(Row{text_.size(), static_cast<std::uint32_t>(cell_end_.size()), 0});
+    rows_.push_back(Row{static_cast<std::uint32_t>(text_end()), static_cast<std::uint32_t>(cell_count())});
+}
+
+void CellTable::widen() {
+    // The first row of 64 KiB or more: every end takes 32 bits from now on.
+    end32_.reserve(std::max(end16_.capacity(), end16_.size() + 1));
+    end32_.assign(end16_.begin(), end16_.end());
+    end16_ = {};
+    wide_ = true;
+}
+
+void CellTable::push_end(std::size_t relative_end) {
+    if (!wide_ && relative_end > UINT16_MAX) widen();
+    if (wide_)
+        end32_.push_back(static_cast<std::uint32_t>(relative_end));
+    else
+        end16_.push_back(static_cast<std::uint16_t>(relative_end));
+}
+
+void CellTable::check_room(std::size_t cells, std::size_t text_bytes) const {
+    if (cell_count() + cells > cell_limit_)
+        throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
+    if (text_end() + text_bytes > UINT32_MAX) throw Error("too much text: a table holds at most 4 GiB of cells");
+}
+
+void CellTable::append_row_views(const std::vector<std::string_view>& cells, std::size_t count) {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i) bytes += cells[i].size();
+    check_room(count, bytes);
+    if (!wide_ && bytes > UINT16_MAX) widen();
+    begin_row();
+    const std::size_t row_begin = text_end();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view cell = cells[i];
+        if (adopting_) {
+            if (cell.data() != text_.data() + written_) std::memmove(text_.data() + written_, cell.data(), cell.size());
+            written_ += cell.size();
+        } else {
+            text_.append(cell);
+        }
+        const std::size_t end = text_end() - row_begin;
+        if (wide_)
+            end32_.push_back(static_cast<std::uint32_t>(end));
+        else
+            end16_.push_back(static_cast<std::uint16_t>(end));
+    }
+    width_ = std::max(width_, count);
 }
 
 void CellTable::append_cell(std::string_view cell) {
-    if (cell_end_.size() >= cell_limit_)
-        throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
+    check_room(1, cell.size());
+    const std::size_t end = text_end() + cell.size();
     Row& row = rows_.back();
-    text_.append(cell);
-    cell_end_.push_back(static_cast<std::uint32_t>(text_.size() - row.text_begin));
-    ++row.cell_count;
-    width_ = std::max<std::size_t>(width_, row.cell_count);
+    if (adopting_) {
+        if (cell.data() != text_.data() + written_) std::memmove(text_.data() + written_, cell.data(), cell.size());
+        written_ = end;
+    } else {
+        text_.append(cell);
+    }
+    push_end(end - row.text_begin);
+    width_ = std::max<std::size_t>(width_, cell_count() - row.first_cell);
+}
+
+std::string_view CellTable::adopt_text(std::string&& buffer) {
+    text_ = std::move(buffer);
+    end16_.clear();
+    end32_.clear();
+    wide_ = false;
+    rows_.clear();
+    width_ = 0;
+    adopting_ = true;
+    written_ = 0;
+    return text_;
+}
+
+void CellTable::end_adopted() {
+    if (!adopting_) return;
+    text_.resize(written_);
+    adopting_ = false;
 }
 
 void CellTable::append_number(double value) {
@@ -38,7 +108,7 @@ void CellTable::append_number(double value) {
 }
 
 void CellTable::set_cell_limit(std::size_t cells) {
-    // 32-bit cell indices keep a row entry at 16 bytes; four billion cells is far beyond any
+    // 32-bit cell indices keep a row entry at 8 bytes; four billion cells is far beyond any
     // file that fits in memory as text.
     cell_limit_ = std::min<std::size_t>(cells, UINT32_MAX);
 }
@@ -46,20 +116,27 @@ void CellTable::set_cell_limit(std::size_t cells) {
 void CellTable::pop_row() {
     const Row row = rows_.back();
     rows_.pop_back();
-    text_.resize(row.text_begin);
-    cell_end_.resize(row.first_cell);
+    if (adopting_)
+        written_ = row.text_begin;
+    else
+        text_.resize(row.text_begin);
+    if (wide_)
+        end32_.resize(row.first_cell);
+    else
+        end16_.resize(row.first_cell);
 }
 
 std::size_t CellTable::stored_cells(std::size_t row) const {
-    return rows_[row].cell_count;
+    const std::size_t next = row + 1 < rows_.size() ? rows_[row + 1].first_cell : cell_count();
+    return next - rows_[row].first_cell;
 }
 
 std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
+    if (col >= width_ || col >= stored_cells(row)) return {};
     const Row& r = rows_[row];
-    if (col >= r.cell_count || col >= width_) return {};
     const std::size_t index = std::size_t{r.first_cell} + col;
-    const std::size_t begin = col == 0 ? 0 : cell_end_[index - 1];
-    return std::string_view(text_).substr(r.text_begin + begin, cell_end_[index] - begin);
+    const std::size_t begin = col == 0 ? 0 : end_of(index - 1);
+    return std::string_view(text_.data() + r.text_begin + begin, end_of(index) - begin);
 }
 
 double CellTable::number(std::size_t row, std::size_t col) const {
@@ -73,29 +150,32 @@ std::vector<std::vector<std::string>> CellTable::to_vectors() const {
     return out;
 }
 
-void CellTable::truncate_row(std::size_t row, std::size_t cells) {
-    Row& r = rows_[row];
-    r.cell_count = static_cast<std::uint32_t>(std::min<std::size_t>(r.cell_count, cells));
-}
-
 void CellTable::drop_front(std::size_t n) {
     rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(std::min(n, rows_.size())));
 }
 
 void CellTable::reserve(std::size_t text_bytes, std::size_t cells, std::size_t rows) {
-    text_.reserve(text_bytes);
-    cell_end_.reserve(cells);
+    if (!adopting_) text_.reserve(text_bytes);  // an adopted buffer must stay where it is
+    if (wide_)
+        end32_.reserve(cells);
+    else
+        end16_.reserve(cells);
     rows_.reserve(rows);
+    prefer_huge_pages(end16_.data(), end16_.capacity() * sizeof(std::uint16_t));
+    prefer_huge_pages(end32_.data(), end32_.capacity() * sizeof(std::uint32_t));
+    prefer_huge_pages(rows_.data(), rows_.capacity() * sizeof(Row));
 }
 
 void CellTable::shrink_to_fit() {
-    text_.shrink_to_fit();
-    cell_end_.shrink_to_fit();
+    if (!adopting_) text_.shrink_to_fit();
+    end16_.shrink_to_fit();
+    end32_.shrink_to_fit();
     rows_.shrink_to_fit();
 }
 
 std::size_t CellTable::memory_bytes() const {
-    return text_.capacity() + cell_end_.capacity() * sizeof(std::uint32_t) + rows_.capacity() * sizeof(Row);
+    return text_.capacity() + end16_.capacity() * sizeof(std::uint16_t) + end32_.capacity() * sizeof(std::uint32_t) +
+           rows_.capacity() * sizeof(Row);
 }
 
 bool operator==(const CellTable& a, const CellTable& b) {

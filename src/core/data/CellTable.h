@@ -1,7 +1,14 @@
 #pragma once
-// Text cells of a dataset, stored compactly: one character buffer for all cells, one small
-// offset per cell, one entry per row. A table has a width; rows shorter than the width read
-// as padded with empty cells and longer rows read as cut, so padding never costs memory.
+// Text cells of a dataset, stored compactly: one character buffer for all cells, 8 bytes per
+// row (where its text begins, where its cells begin) and per cell the end of its text relative
+// to its row, in 16 bits while every row is shorter than 64 KiB and in 32 bits from the first
+// longer row on. A cell starts where the one before it in the row ends. A table has a width;
+// rows shorter than the width read as padded with empty cells and longer rows read as cut, so
+// padding never costs memory.
+//
+// A reader may hand the table the buffer its text is in (adopt_text) and append cells that
+// are views into that same buffer: the cells are then moved down in place instead of copied
+// into a second buffer, so a file's text is held once.
 
 #include <cstdint>
 #include <initializer_list>
@@ -35,13 +42,25 @@ public:
         for (const auto& c : cells) append_cell(std::string_view(c));
     }
     void begin_row();
-    // Throws Error once the table would hold more cells than its limit.
+    // Throws Error once the table would hold more cells than its limit, or more text than
+    // 32-bit offsets reach.
     void append_cell(std::string_view cell);
+    // Appends a whole row of cells at once, as the reader does: the same as begin_row() and
+    // append_cell() for each cell, with the checks made once per row.
+    void append_row_views(const std::vector<std::string_view>& cells, std::size_t count);
+    // Starts filling the table from the start of `buffer`, which becomes its text. Until
+    // end_adopted(), every appended cell must either lie in the buffer at or after the end of
+    // the text written so far, or lie elsewhere and fit before the unread part the caller
+    // still needs (a cell never grows when parsed, so writing it where its source began is
+    // safe). Returns a view of the whole buffer as adopted.
+    std::string_view adopt_text(std::string&& buffer);
+    // Cuts the adopted buffer to the text written; the unused capacity stays allocated.
+    void end_adopted();
     // A number made inside the program, stored as its shortest round-trip text.
     void append_number(double value);
     // Most cells the table may store (default and ceiling: what 32-bit cell indices allow).
     void set_cell_limit(std::size_t cells);
-    // Drops the last row (used while parsing, for rows that turn out to be comments).
+    // Drops the last row.
     void pop_row();
 
     std::size_t rows() const { return rows_.size(); }
@@ -58,9 +77,6 @@ public:
     RowView operator[](std::size_t row) const { return RowView(*this, row); }
     std::vector<std::vector<std::string>> to_vectors() const;
 
-    // Keeps only the first `cells` stored cells of a row (the text stays in the buffer).
-    void truncate_row(std::size_t row, std::size_t cells);
-
     // Drops the first n rows.
     void drop_front(std::size_t n);
 
@@ -72,15 +88,25 @@ public:
 
 private:
     struct Row {
-        std::uint64_t text_begin;  // offset of the row's first character in text_
-        std::uint32_t first_cell;  // index of its first cell in cell_end_
-        std::uint32_t cell_count;
+        std::uint32_t text_begin;  // where the row's text begins in text_
+        std::uint32_t first_cell;  // index of its first cell's end
     };
+    std::size_t text_end() const { return adopting_ ? written_ : text_.size(); }
+    std::size_t cell_count() const { return wide_ ? end32_.size() : end16_.size(); }
+    std::size_t end_of(std::size_t index) const { return wide_ ? end32_[index] : end16_[index]; }
+    void push_end(std::size_t relative_end);
+    void widen();
+    void check_room(std::size_t cells, std::size_t text_bytes) const;
+
     std::string text_;
-    std::vector<std::uint32_t> cell_end_;  // end of each cell, relative to its row's text_begin
+    std::vector<std::uint16_t> end16_;  // cell ends relative to their row, while no row is longer
+    std::vector<std::uint32_t> end32_;  // the same once one is (wide_)
+    bool wide_ = false;
     std::vector<Row> rows_;
     std::size_t width_ = 0;
     std::size_t cell_limit_ = UINT32_MAX;
+    bool adopting_ = false;
+    std::size_t written_ = 0;  // while adopting: the end of the text written so far
 };
 
 }  // namespace quorvex

@@ -115,14 +115,11 @@ int estimate_header_rows(const std::string& path, const std::string& encoding, c
 
 Dataset load_with_estimated_header(const std::string& path, const std::string& encoding, const std::string& sep_choice,
                                    const ReadLimits& limits, ReadInfo* info) {
-    const std::string text = read_data_file_text(path, encoding, limits, info);
+    // One read: the rows without a header decide the count, then take their shape from it.
+    Dataset ds = load_single_file(path, encoding, sep_choice, 0, limits, info);
     try {
-        const int header_rows = estimate_over_text(text, sep_choice, nullptr, limits);
-        Dataset ds = parse_data_text(text, sep_choice, header_rows, limits, info);
-        ds.path = path;
-        ds.enc = encoding;
-        ds.sep_choice = sep_choice;
-        return ds;
+        const int header_rows = estimate_header_rows(ds.rows, drawn_columns(ds));
+        return reshape_header_rows(std::move(ds), header_rows, limits);
     } catch (const std::bad_alloc&) {
         throw Error("読み込み失敗: out of memory");
     }

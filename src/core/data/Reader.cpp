@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 
+#include "core/base/ByteScan.h"
 #include "core/base/Csv.h"
 #include "core/base/Error.h"
 #include "core/base/FileIo.h"
@@ -16,8 +17,18 @@
 namespace quorvex {
 namespace {
 
+// True when the cell begins with an ASCII character other than white space, as nearly every
+// cell does: then it needs no decoding to know it is neither blank nor indented.
+bool starts_plainly(std::string_view cell) {
+    return !cell.empty() && static_cast<unsigned char>(cell[0]) < 0x80 && !unicode::is_space(cell[0]);
+}
+
 bool is_blank(std::string_view cell) {
-    return unicode::trim(cell).empty();
+    return !starts_plainly(cell) && unicode::trim_left(cell).empty();
+}
+
+bool is_comment_cell(std::string_view cell) {
+    return starts_plainly(cell) ? cell[0] == '#' : unicode::trim_left(cell).starts_with('#');
 }
 
 Error read_failure(const std::string& reason) {
@@ -70,14 +81,14 @@ void for_each_whitespace_row(std::string_view text, OnRow&& on_row) {
     }
 }
 
-// The same in comma or tab mode (cells: a CsvRecord).
+// The same in comma or tab mode (cells: a vector of views).
 template <typename OnRow>
 void for_each_delimited_row(std::string_view text, char delimiter, OnRow&& on_row) {
     CsvReader reader(text, delimiter);
-    CsvRecord record;
+    std::vector<std::string_view> record;
     while (reader.next(record)) {
         if (record.empty()) continue;
-        if (unicode::trim_left(record[0]).starts_with('#')) continue;
+        if (is_comment_cell(record[0])) continue;
         if (!on_row(record)) return;
     }
 }
@@ -90,10 +101,12 @@ void for_each_row(std::string_view text, std::string_view sep, OnRow&& on_row) {
         for_each_delimited_row(text, sep.front(), on_row);
 }
 
+// Every row into the table, without its trailing blank cells.
 void read_rows(std::string_view text, std::string_view sep, CellTable& table) {
-    for_each_row(text, sep, [&table](const auto& cells) {
-        table.begin_row();
-        for (std::size_t i = 0; i < cells.size(); ++i) table.append_cell(cells[i]);
+    for_each_row(text, sep, [&table](const std::vector<std::string_view>& cells) {
+        std::size_t n = cells.size();
+        while (n > 0 && is_blank(cells[n - 1])) --n;
+        table.append_row_views(cells, n);
         return true;
     });
 }
@@ -109,15 +122,6 @@ std::size_t numeric_rows(std::string_view text, std::string_view sep, std::size_
         return found < enough;
     });
     return found;
-}
-
-// Drops trailing blank cells of every stored row.
-void rstrip_rows(CellTable& table) {
-    for (std::size_t r = 0; r < table.rows(); ++r) {
-        std::size_t n = table.stored_cells(r);
-        while (n > 0 && is_blank(table.cell(r, n - 1))) --n;
-        table.truncate_row(r, n);
-    }
 }
 
 std::size_t longest_row(const CellTable& table) {
@@ -195,30 +199,73 @@ bool file_looks_binary(const std::string& path) {
     return looks_binary(head);
 }
 
-Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows,
-                        const ReadLimits& limits, ReadInfo* info) {
-    const std::string sep = resolve_separator(sep_choice, text);
-    if (info) info->separator = sep;
+namespace {
+
+// A file's bytes decoded in place: the text is buffer from offset on, with LF line ends.
+struct DecodedFile {
+    std::string buffer;
+    std::size_t offset = 0;
+    std::string_view text() const { return std::string_view(buffer).substr(offset); }
+};
+
+DecodedFile read_decoded_file(const std::string& path, const std::string& encoding, const ReadLimits& limits,
+                              ReadInfo* info) {
+    try {
+        DecodedFile file{read_file_bounded(path, limits.max_file_bytes)};
+        std::size_t dropped = 0;
+        file.offset = decode_text_in_place(file.buffer, encoding, &dropped);
+        if (info) {
+            info->dropped_bytes = dropped;
+            info->looks_like_cp932 = false;
+            // Rare, so the bytes are read again rather than kept for every file.
+            if (dropped >= kCp932HintMinDroppedBytes) {
+                std::size_t cp932_dropped = 0;
+                decode_text(read_file_bounded(path, limits.max_file_bytes), "cp932", &cp932_dropped);
+                info->looks_like_cp932 = cp932_dropped == 0;
+            }
+        }
+        normalize_newlines(file.buffer);
+        return file;
+    } catch (const std::exception& e) {
+        throw read_failure(reason_of(e));
+    }
+}
+
+// Every row of the text, split in this mode, trailing blank cells dropped. With `buffer`
+// (the string the text lies in) the table takes the buffer over and the cells are moved down
+// inside it: the text is never held twice.
+CellTable read_table(std::string_view text, std::string_view sep, const ReadLimits& limits,
+                     std::string* buffer = nullptr) {
     CellTable table;
     table.set_cell_limit(limits.max_cells);
     // Separators and line ends bound the number of cells and rows from above, so one cheap
     // count up front spares the table every reallocation on large files.
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    const auto separators = sep == kWhitespaceSeparator
-                                ? text.size() / 8
-                                : static_cast<std::size_t>(std::count(text.begin(), text.end(), sep.front()));
+    std::size_t lines = 1, separators = 0;
+    if (sep == kWhitespaceSeparator) {
+        lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        separators = text.size() / 8;
+    } else {
+        bytescan::count2(text, '\n', sep.front(), lines, separators);
+    }
     table.reserve(text.size() - std::min(text.size(), separators + lines - 1),
                   std::min(separators + lines, limits.max_cells), lines);
+    if (buffer) {
+        const auto offset = static_cast<std::size_t>(text.data() - buffer->data());
+        text = table.adopt_text(std::move(*buffer)).substr(offset, text.size());
+    }
     try {
         read_rows(text, sep, table);
     } catch (const Error& e) {
         throw read_failure(e.what());
     }
+    table.end_adopted();
     if (table.empty()) throw Error("データ行が見つかりません。");
+    return table;
+}
 
-    rstrip_rows(table);
+// Headers and data rows by the header-row count, from every row of the file.
+Dataset shape_dataset(CellTable table, std::optional<int> header_rows, const ReadLimits& limits) {
     const int n = std::max(header_rows.value_or(1), 0);
-
     Dataset ds;
     ds.header_rows = n;
     if (n == 0) {
@@ -248,33 +295,37 @@ Dataset parse_data_text(std::string_view text, const std::string& sep_choice, st
     return ds;
 }
 
+}  // namespace
+
+Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows,
+                        const ReadLimits& limits, ReadInfo* info) {
+    const std::string sep = resolve_separator(sep_choice, text);
+    if (info) info->separator = sep;
+    return shape_dataset(read_table(text, sep, limits), header_rows, limits);
+}
+
+Dataset reshape_header_rows(Dataset ds, std::optional<int> header_rows, const ReadLimits& limits) {
+    Dataset shaped = shape_dataset(std::move(ds.rows), header_rows, limits);
+    ds.headers = std::move(shaped.headers);
+    ds.rows = std::move(shaped.rows);
+    ds.header_rows = shaped.header_rows;
+    return ds;
+}
+
 std::string read_data_file_text(const std::string& path, const std::string& encoding, const ReadLimits& limits,
                                 ReadInfo* info) {
-    try {
-        std::size_t dropped = 0;
-        std::string text = decode_text(read_file_bounded(path, limits.max_file_bytes), encoding, &dropped);
-        if (info) {
-            info->dropped_bytes = dropped;
-            info->looks_like_cp932 = false;
-            // Rare, so the bytes are read again rather than kept for every file.
-            if (dropped >= kCp932HintMinDroppedBytes) {
-                std::size_t cp932_dropped = 0;
-                decode_text(read_file_bounded(path, limits.max_file_bytes), "cp932", &cp932_dropped);
-                info->looks_like_cp932 = cp932_dropped == 0;
-            }
-        }
-        normalize_newlines(text);
-        return text;
-    } catch (const std::exception& e) {
-        throw read_failure(reason_of(e));
-    }
+    DecodedFile file = read_decoded_file(path, encoding, limits, info);
+    file.buffer.erase(0, file.offset);
+    return std::move(file.buffer);
 }
 
 Dataset load_single_file(const std::string& path, const std::string& encoding, const std::string& sep_choice,
                          std::optional<int> header_rows, const ReadLimits& limits, ReadInfo* info) {
-    const std::string text = read_data_file_text(path, encoding, limits, info);
+    DecodedFile file = read_decoded_file(path, encoding, limits, info);
     try {
-        Dataset ds = parse_data_text(text, sep_choice, header_rows, limits, info);
+        const std::string sep = resolve_separator(sep_choice, file.text());
+        if (info) info->separator = sep;
+        Dataset ds = shape_dataset(read_table(file.text(), sep, limits, &file.buffer), header_rows, limits);
         ds.path = path;
         ds.enc = encoding;
         ds.sep_choice = sep_choice;

@@ -79,4 +79,8 @@ Dataset load_single_file(const std::string& path, const std::string& encoding, c
 Dataset parse_data_text(std::string_view text, const std::string& sep_choice, std::optional<int> header_rows,
                         const ReadLimits& limits = {}, ReadInfo* info = nullptr);
 
+// A dataset read with header-row count 0, shaped as if it had been read with this count:
+// the same headers and rows, without reading the file again.
+Dataset reshape_header_rows(Dataset ds, std::optional<int> header_rows, const ReadLimits& limits = {});
+
 }  // namespace quorvex

@@ -191,6 +191,43 @@ TEST_F(ReaderFile, ByteOrderMarkAndLineEnds) {
     EXPECT_EQ(sig.rows.to_vectors(), (Rows{{"1", "2"}}));
 }
 
+// A file is read in place when its text needs no decoding, and decoded, re-ended or unquoted
+// only where it does; every way gives the dataset that the decoded text parsed on its own gives.
+TEST_F(ReaderFile, EveryTextConditionReadsAsTheDecodedText) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string long_cell(70000, 'w');  // a row past 64 KiB
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* enc;
+        Rows rows;  // header count 0
+    };
+    const Case cases[] = {
+        {"plain", "1,2\n3,4\n", "utf-8-sig", {{"1", "2"}, {"3", "4"}}},
+        {"byte-order mark removed", bom + "1,2\n3,4", "utf-8-sig", {{"1", "2"}, {"3", "4"}}},
+        {"byte-order mark kept", bom + "1,2\n", "utf-8", {{bom + "1", "2"}}},
+        {"CR LF", "1,2\r\n3,4\r\n", "utf-8-sig", {{"1", "2"}, {"3", "4"}}},
+        {"lone CR", "1,2\r3,4\r\r5,6", "utf-8-sig", {{"1", "2"}, {"3", "4"}, {"5", "6"}}},
+        {"invalid UTF-8 dropped", "1\xFF,2\xC3\n\xE2\x82,4\n", "utf-8", {{"1", "2"}, {"", "4"}}},
+        {"quoted fields over lines",
+         "\"a\r\nb\",\"c\"\"d\"e\n\"open,1\n2",
+         "utf-8-sig",
+         {{"a\nb", "c\"de"}, {"open,1\n2", ""}}},
+        {"comments and trailing blanks", "# c\n1, ,\t\n  #x,2\n\n3,\"\"\n", "utf-8-sig", {{"1"}, {"3"}}},
+        {"whitespace mode", "1  2\r\n 3\t4  \r\n", "utf-8-sig", {{"1", "2"}, {"3", "4"}}},
+        {"a row past 64 KiB", "1,2\n" + long_cell + ",x\n5,6\n", "utf-8", {{"1", "2"}, {long_cell, "x"}, {"5", "6"}}},
+        {"cp932", "\x93\x64,1\r\n", "cp932", {{"電", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Dataset ds = load(c.bytes, 0, "auto", c.enc);
+        EXPECT_EQ(ds.rows.to_vectors(), c.rows);
+        const Dataset from_text = parse_data_text(read_data_file_text(write(c.bytes), c.enc), "auto", 0);
+        EXPECT_EQ(ds.headers, from_text.headers);
+        EXPECT_EQ(ds.rows, from_text.rows);
+    }
+}
+
 TEST_F(ReaderFile, ShiftJisFixtureWithJapaneseHeaders) {
     const std::string path = std::string(QUORVEX_TEST_DATA) + "/reader/sjis_headers.csv";
     for (const char* enc : {"cp932", "shift_jis"}) {

@@ -1,0 +1,152 @@
+// Long series drawn through their summary look like the same series drawn point by point:
+// spikes keep their tips, NaN gaps stay open, log axes and inverted axes map the extremes
+// right, and a zoom into a hundred points shows those points.
+
+#include "figure/Renderer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+using namespace quorvex::figure;
+
+namespace {
+
+struct Series {
+    std::vector<double> xs, ys;
+};
+
+QImage draw(Figure& fig, bool level_of_detail) {
+    fig.prepare();
+    QImage image(fig.size_px().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    RenderOptions options;
+    options.simplify.level_of_detail = level_of_detail;
+    render_figure(fig, &painter, options);
+    return image;
+}
+
+struct Difference {
+    long differing = 0, ink = 0;
+};
+
+Difference compare(const QImage& a, const QImage& b) {
+    Difference d;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
+            if (std::min(ga, gb) < 250) ++d.ink;
+            if (std::abs(ga - gb) > 64) ++d.differing;
+        }
+    return d;
+}
+
+Series noisy(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> noise(0, 0.05);
+    Series s;
+    for (size_t i = 0; i < n; ++i) {
+        s.xs.push_back(static_cast<double>(i));
+        s.ys.push_back(std::sin(static_cast<double>(i) * 1e-4) + noise(rng));
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
+    struct Case {
+        const char* what;
+        std::function<Series()> data;
+        std::function<void(Axes&)> view;
+        Marker marker;
+    };
+    const Case cases[] = {
+        {"spikes",
+         [] {
+             Series s = noisy(200'000, 1);
+             for (size_t i = 1234; i < s.ys.size(); i += 37'813) s.ys[i] = 8.0 - static_cast<double>(i % 3);
+             return s;
+         },
+         [](Axes&) {}, Marker::None},
+        {"NaN gaps",
+         [] {
+             Series s = noisy(200'000, 2);
+             for (size_t i = 50'000; i < 52'000; ++i) s.ys[i] = NAN;  // a gap of a few pixels
+             for (size_t i = 120'000; i < s.ys.size(); i += 997) s.xs[i] = NAN;
+             return s;
+         },
+         [](Axes&) {}, Marker::None},
+        {"log axes, inverted",
+         [] {
+             Series s;
+             for (size_t i = 1; i <= 300'000; ++i) {
+                 s.xs.push_back(static_cast<double>(i));
+                 s.ys.push_back(i % 5000 == 0 ? -1.0 : std::exp(std::sin(static_cast<double>(i) * 3e-5) * 5));
+             }
+             return s;
+         },
+         [](Axes& ax) {
+             ax.xaxis().set_scale(Scale::Log10);
+             ax.yaxis().set_scale(Scale::Log10);
+             ax.yaxis().set_inverted(true);
+         },
+         Marker::None},
+        {"zoom into 100 points with markers", [] { return noisy(1'000'000, 4); },
+         [](Axes& ax) { ax.xaxis().set_limits(500'000, 500'100); }, Marker::Circle},
+        {"dense markers, view cutting the data", [] { return noisy(300'000, 5); },
+         [](Axes& ax) {
+             ax.xaxis().set_limits(100'000, 250'000);
+             ax.yaxis().set_limits(0.5, 1.2);
+         },
+         Marker::Square},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Series data = c.data();
+        Figure fig(4, 3, 100);
+        fig.auto_layout = false;
+        Axes& ax = fig.add_axes();
+        LineProps props;
+        props.width_pt = 0.8;
+        props.marker = c.marker;
+        props.marker_size_pt = 2;
+        const Line& line = ax.plot(data.xs, data.ys, props);
+        c.view(ax);
+        ASSERT_NE(line.summary(), nullptr);
+
+        // The full draw visits every point; the summary only what the pixels need.
+        const QImage lod = draw(fig, true);
+        const QImage full = draw(fig, false);
+        const Difference d = compare(lod, full);
+        EXPECT_GT(d.ink, 500);
+        EXPECT_LE(d.differing, d.ink / 1000) << d.differing << " of " << d.ink;
+    }
+}
+
+TEST(LevelOfDetail, ExtentsOfLongSeriesMatchEveryPoint) {
+    Series s = noisy(100'000, 9);
+    s.ys[777] = NAN;
+    s.xs[5000] = -3;
+    s.ys[60'000] = 1e-9;
+    Line line(s.xs, s.ys, {});
+    ASSERT_NE(line.summary(), nullptr);
+    for (const Scale sx : {Scale::Linear, Scale::Log10})
+        for (const Scale sy : {Scale::Linear, Scale::Log10}) {
+            Extent x, y, ex, ey;
+            line.add_extent(x, y, sx, sy);
+            for (size_t i = 0; i < s.xs.size(); ++i)
+                if (scale_accepts(sx, s.xs[i]) && scale_accepts(sy, s.ys[i])) {
+                    ex.add(s.xs[i]);
+                    ey.add(s.ys[i]);
+                }
+            EXPECT_EQ(std::tie(x.lo, x.hi, x.min_positive), std::tie(ex.lo, ex.hi, ex.min_positive));
+            EXPECT_EQ(std::tie(y.lo, y.hi, y.min_positive), std::tie(ey.lo, ey.hi, ey.min_positive));
+        }
+}
