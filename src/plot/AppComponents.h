@@ -14,6 +14,7 @@
 #include "figure/Figure.h"
 #include "plot/AxesUpdater.h"
 #include "plot/FigureWindows.h"
+#include "plot/ImageExporter.h"
 #include "plot/PlotComposer.h"
 #include "plot/PlotView.h"
 
@@ -47,6 +48,8 @@ public:
     PlotView view{figure};
     AxesUpdater axes{ctx, view};
     PlotComposer composer{ctx, view, axes};
+    // Image files and the save preview, drawn from copies of the main graph.
+    ImageExporter exporter{ctx, view};
 
 private:
     void connect_hooks();
