@@ -19,6 +19,7 @@
 #include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
 #include "plot/FigureWindows.h"
+#include "plot/ImageExporter.h"
 #include "plot/PlotComposer.h"
 #include "plot/PlotView.h"
 #include "plot/SimFigures.h"
@@ -63,6 +64,8 @@ public:
     sim::SimController sim{ctx, sim_figures};
     // Project archive.
     persist::ProjectBundle bundle{ctx, files};
+    // Image files and the save preview, drawn from copies of the main graph.
+    ImageExporter exporter{ctx, view};
 
 private:
     void connect_hooks();

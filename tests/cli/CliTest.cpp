@@ -32,7 +32,7 @@ TEST_F(Cli, UnknownOptionsAreUsageErrors) {
         "expr --extend",
         "simulate cv --mechanism 1 --steps 2",
 #ifdef QUORVEX_CLI_PLOT
-        "plot data.csv -o out.png --dpi 300",
+        "plot data.csv -o out.png --units cm",
 #endif
     };
     for (const char* args : cases) {

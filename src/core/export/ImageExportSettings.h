@@ -10,6 +10,8 @@
 namespace quorvex::image_export {
 
 inline constexpr const char* kBoundaryTight = "tight（余白を自動調整）";
+// The other entry: the whole figure, no cropping.
+inline constexpr const char* kBoundaryStandard = "標準（切り抜きなし）";
 
 struct ImageExportSettings {
     Var<bool> save_use_current_size_var{true};

@@ -24,6 +24,7 @@
 #include "gui/appendix/AppendixTab.h"
 #include "gui/appendix/NotesTab.h"
 #include "gui/data/FilesTab.h"
+#include "gui/export/SaveImageDialog.h"
 #include "gui/plot/FigureCanvas.h"
 #include "gui/plot/LabelsAxesTab.h"
 #include "gui/plot/NavigationToolbar.h"
@@ -90,6 +91,14 @@ void MainWindow::connect_canvas() {
         toolbar_->reset_history();
     };
     toolbar_->on_save = [this] { app_.ctx.hooks.save_figure(); };
+    app_.ctx.hooks.save_figure = [this] { open_save_image_dialog(); };
+}
+
+// The dialog's own file dialogs and messages belong to it, unless the window was given
+// scripted services.
+void MainWindow::open_save_image_dialog() {
+    SaveImageDialog dialog(app_, own_ui_ ? nullptr : &app_.ctx.ui, this);
+    dialog.exec();
 }
 
 MainWindow::~MainWindow() = default;

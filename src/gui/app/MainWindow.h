@@ -65,6 +65,8 @@ public:
     void open_manage_dialog();
     void show_mathtext_help();
     void reset_window_size();
+    // "画像保存": the modal save-image dialog.
+    void open_save_image_dialog();
 
     // Tab builders: each returns the page content of its tab.
     QWidget* build_files_tab(QWidget* parent);
