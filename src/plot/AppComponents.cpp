@@ -17,6 +17,9 @@ void AppComponents::connect_hooks() {
     hooks.plot = [this] { composer.plot(); };
     hooks.clear_current_plot = [this] { composer.clear_current_plot(); };
     hooks.reset_axis_limits_to_data = [this] { axes.reset_axis_limits_to_data(); };
+    hooks._cvseg_refresh_target_list = [this] { cvseg._cvseg_refresh_target_list(); };
+    composer.hooks.draw_cv_segments = [this](std::size_t k, const DrawnSeries& s, const figure::LineProps& p,
+                                             bool scatter) { return cvseg_drawer.draw(k, s, p, scatter); };
 }
 
 }  // namespace quorvex::plot

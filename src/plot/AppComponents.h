@@ -10,9 +10,11 @@
 #include "core/app/AppContext.h"
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
+#include "core/cvseg/CvSegController.h"
 #include "core/data/FilesController.h"
 #include "figure/Figure.h"
 #include "plot/AxesUpdater.h"
+#include "plot/CvSegDrawer.h"
 #include "plot/FigureWindows.h"
 #include "plot/PlotComposer.h"
 #include "plot/PlotView.h"
@@ -47,6 +49,9 @@ public:
     PlotView view{figure};
     AxesUpdater axes{ctx, view};
     PlotComposer composer{ctx, view, axes};
+    // CV segments: the block's operations and the drawing of target series.
+    cvseg::CvSegController cvseg{ctx};
+    CvSegDrawer cvseg_drawer{cvseg};
 
 private:
     void connect_hooks();
