@@ -147,7 +147,8 @@ std::optional<CvRule> parse_line(std::string_view raw) {
     CvRule rule;
     parse_selector(line.substr(0, colon), rule);
     if (is_hex_colour(fields[0])) rule.color = std::string(fields[0]);
-    if (fields[1] == "-" || fields[1] == "--" || fields[1] == ":" || fields[1] == "-.") rule.ls = std::string(fields[1]);
+    if (fields[1] == "-" || fields[1] == "--" || fields[1] == ":" || fields[1] == "-.")
+        rule.ls = std::string(fields[1]);
     if (fields.size() > 2) rule.lw = positive_field(fields[2]);
     if (fields.size() > 3 && !fields[3].empty() && fields[3] != "-") rule.marker = marker_field(fields[3]);
     if (fields.size() > 4) rule.ms = positive_field(fields[4]);
@@ -156,14 +157,21 @@ std::optional<CvRule> parse_line(std::string_view raw) {
 
 bool matches(const CvRule& r, std::uint64_t s, std::uint64_t c) {
     switch (r.kind) {
-        case RuleKind::One: return s == r.lo;
-        case RuleKind::Range: return r.lo <= s && s <= r.hi;
-        case RuleKind::Odd: return s % 2 == 1;
-        case RuleKind::Even: return s % 2 == 0;
-        case RuleKind::First: return s >= 1 && s <= r.lo && s <= c;
+        case RuleKind::One:
+            return s == r.lo;
+        case RuleKind::Range:
+            return r.lo <= s && s <= r.hi;
+        case RuleKind::Odd:
+            return s % 2 == 1;
+        case RuleKind::Even:
+            return s % 2 == 0;
+        case RuleKind::First:
+            return s >= 1 && s <= r.lo && s <= c;
         // max(1, c - k + 1) <= s <= c, without going below zero.
-        case RuleKind::Last: return s >= 1 && s <= c && (r.lo >= c || s >= c - r.lo + 1);
-        case RuleKind::None: return false;
+        case RuleKind::Last:
+            return s >= 1 && s <= c && (r.lo >= c || s >= c - r.lo + 1);
+        case RuleKind::None:
+            return false;
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #include "core/cvseg/CvSegController.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "core/base/Log.h"
 #include "core/base/NumberFormat.h"
@@ -29,7 +29,8 @@ std::vector<double> raw_x_values(const Dataset& ds, int column) {
 
 }  // namespace
 
-CvSegController::CvSegController(AppContext& ctx) : rules_box_var(ctx.state.cvseg.cvseg_rules_text_var.get()), ctx_(ctx) {
+CvSegController::CvSegController(AppContext& ctx)
+    : rules_box_var(ctx.state.cvseg.cvseg_rules_text_var.get()), ctx_(ctx) {
     CvSegSettings& s = ctx_.state.cvseg;
     observers_.push_back(s.cvseg_rules_text_var.observe([this](const std::string& text) {
         if (rules_box_var.get() != text) rules_box_var.set(text);
@@ -131,9 +132,9 @@ void CvSegController::_cv_bulk_apply_color() {
     if (!colour) return;
     s.last_bulk_color = *colour;
     const auto& g = ctx_.state.plot.series;
-    const std::string text =
-        _cv_bulk_rule_text(rules_box_var.get(), s.cvseg_range_var.get(), *colour, format_shortest(g.linewidth_var.get()),
-                           plot::_marker_text_to_code(g.marker_var.get()), format_shortest(g.markersize_var.get()));
+    const std::string text = _cv_bulk_rule_text(
+        rules_box_var.get(), s.cvseg_range_var.get(), *colour, format_shortest(g.linewidth_var.get()),
+        plot::_marker_text_to_code(g.marker_var.get()), format_shortest(g.markersize_var.get()));
     s.cvseg_rules_text_var.set(text);  // the box follows
 }
 
