@@ -80,7 +80,6 @@ void FilesController::append_dataset(Dataset ds, const std::string& display_name
     auto names = ctx_.state.files.file_names_var.get();
     names.push_back(display_name);
     set_names(std::move(names));
-    refresh_cv_targets();
 }
 
 void FilesController::add_files() {

@@ -32,7 +32,11 @@ protected:
     CvSegControllerTest() {
         ctx.hooks._cvseg_refresh_target_list = [this] { cvseg._cvseg_refresh_target_list(); };
     }
-    void add(Dataset ds) { files.append_dataset(std::move(ds), "name"); }
+    // As adding through the Files tab does: append, then refresh the targets.
+    void add(Dataset ds) {
+        files.append_dataset(std::move(ds), "name");
+        ctx.hooks._cvseg_refresh_target_list();
+    }
     const std::string& count() const { return state.cvseg.cvseg_segcount_var.get(); }
 
     AppState state;
