@@ -16,9 +16,12 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-// Finite values of the X column as read, the way the count sees a file.
-std::vector<double> raw_x_values(const Dataset& ds, int column) {
+}  // namespace
+
+std::vector<double> _cv_raw_x_values(const Dataset& ds) {
     std::vector<double> xs;
+    const int column = ds.column_index(ds.x_name);
+    if (column < 0) return xs;
     xs.reserve(ds.rows.rows());
     for (std::size_t r = 0; r < ds.rows.rows(); ++r) {
         const double v = ds.rows.number(r, static_cast<std::size_t>(column));
@@ -26,8 +29,6 @@ std::vector<double> raw_x_values(const Dataset& ds, int column) {
     }
     return xs;
 }
-
-}  // namespace
 
 CvSegController::CvSegController(AppContext& ctx)
     : rules_box_var(ctx.state.cvseg.cvseg_rules_text_var.get()), ctx_(ctx) {
@@ -102,13 +103,12 @@ std::string CvSegController::segcount_text() const {
         if (k >= ctx_.state.datasets.size()) continue;
         const Dataset& ds = ctx_.state.datasets[k];
         if (!ds.visible || ds.headers.empty() || ds.rows.empty()) continue;
-        const int x_col = ds.column_index(ds.x_name);
-        if (x_col < 0) continue;
+        if (ds.column_index(ds.x_name) < 0) continue;
         const auto y_count = std::count_if(ds.y_names.begin(), ds.y_names.end(), [&](const std::string& y) {
             return y != ds.x_name && contains(ds.headers, y);
         });
         if (y_count == 0) continue;
-        const std::vector<double> xs = raw_x_values(ds, x_col);
+        const std::vector<double> xs = _cv_raw_x_values(ds);
         const auto segments = _cv_segments_from_turns(xs.size(), _cv_turning_indices(xs, dx_min));
         total += segments.size() * static_cast<std::size_t>(y_count);
         ++files;

@@ -15,6 +15,10 @@
 
 namespace quorvex::cvseg {
 
+// Finite values of the dataset's X column as read (no expressions, no scale factors): what
+// the segment count splits.
+std::vector<double> _cv_raw_x_values(const Dataset& ds);
+
 class CvSegController {
 public:
     explicit CvSegController(AppContext& ctx);
