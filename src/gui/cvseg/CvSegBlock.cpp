@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -18,6 +19,20 @@
 #include "gui/app/Widgets.h"
 
 namespace quorvex::gui {
+namespace {
+
+// A caption and its control, kept together when the row wraps.
+QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control) {
+    auto* pair = new QWidget(parent);
+    auto* h = new QHBoxLayout(pair);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(caption, pair));
+    control->setParent(pair);
+    h->addWidget(control);
+    return pair;
+}
+
+}  // namespace
 
 CvSegBlock::CvSegBlock(AppContext& ctx, cvseg::CvSegController& cvseg, QWidget* parent)
     : QGroupBox("CVセグメント（折り返し点で分割して描画）", parent), ctx_(ctx), cvseg_(cvseg) {
@@ -46,18 +61,16 @@ QWidget* CvSegBlock::build_settings_row() {
     auto* enable = new QCheckBox("セグメント化を有効にする", row);
     bind(enable, s.cvseg_enable_var);
     flow->addWidget(enable);
-    flow->addWidget(new QLabel("dXmin", row));
     auto* dxmin = new QLineEdit(row);
     dxmin->setObjectName("cvseg_dxmin");
     set_char_width(dxmin, 8);
     bind(dxmin, s.cvseg_dxmin_var);
-    flow->addWidget(dxmin);
-    flow->addWidget(new QLabel("凡例", row));
+    flow->addWidget(labelled(row, "dXmin", dxmin));
     auto* legend = new QComboBox(row);
     legend->setObjectName("cvseg_legend_mode");
     legend->addItems({"代表のみ", "各セグメント", "なし"});
     bind(legend, s.cvseg_legend_mode_var);
-    flow->addWidget(legend);
+    flow->addWidget(labelled(row, "凡例", legend));
     return row;
 }
 
@@ -71,9 +84,11 @@ QWidget* CvSegBlock::build_rules() {
     rules_box_->setObjectName("cvseg_rules");
     rules_box_->setLineWrapMode(QPlainTextEdit::NoWrap);
     rules_box_->setTabChangesFocus(true);
+    // Five lines of text above the horizontal scroll bar that long lines bring.
     const QFontMetrics fm(rules_box_->font());
     rules_box_->setFixedHeight(fm.lineSpacing() * 5 + 2 * rules_box_->frameWidth() +
-                               static_cast<int>(2 * rules_box_->document()->documentMargin()));
+                               static_cast<int>(2 * rules_box_->document()->documentMargin()) +
+                               rules_box_->horizontalScrollBar()->sizeHint().height());
     follow(rules_box_, cvseg_.rules_box_var, [this](const std::string& text) {
         if (to_std(rules_box_->toPlainText()) != text) rules_box_->setPlainText(q(text));
     });
