@@ -30,12 +30,13 @@ std::vector<double> _cv_raw_x_values(const Dataset& ds) {
     return xs;
 }
 
-CvSegController::CvSegController(AppContext& ctx)
-    : rules_box_var(ctx.state.cvseg.cvseg_rules_text_var.get()), ctx_(ctx) {
+CvSegController::CvSegController(AppContext& ctx) : ctx_(ctx) {
     CvSegSettings& s = ctx_.state.cvseg;
-    observers_.push_back(s.cvseg_rules_text_var.observe([this](const std::string& text) {
-        if (rules_box_var.get() != text) rules_box_var.set(text);
+    s.rules_box_var.set(s.cvseg_rules_text_var.get());
+    observers_.push_back(s.cvseg_rules_text_var.observe([&s](const std::string& text) {
+        if (s.rules_box_var.get() != text) s.rules_box_var.set(text);
     }));
+    observers_.push_back(s.target_rows_var.observe([this](const std::vector<int>&) { _cvseg_update_segcount(); }));
     observers_.push_back(s.cvseg_enable_var.observe([this](bool) { _cvseg_refresh_target_list(); }));
     observers_.push_back(s.cvseg_dxmin_var.observe([this](const std::string&) { _cvseg_update_segcount(); }));
 }
@@ -54,21 +55,20 @@ void CvSegController::_cvseg_refresh_target_list() {
         index_map.push_back(k);
     }
     _cvseg_index_map = std::move(index_map);
-    target_labels_var.set(std::move(labels));
+    ctx_.state.cvseg.target_labels_var.set(std::move(labels));
     set_target_rows(std::move(rows));
 }
 
 std::set<std::size_t> CvSegController::_cvseg_get_target_indices() const {
     std::set<std::size_t> targets;
-    for (int row : target_rows_var.get())
+    for (int row : ctx_.state.cvseg.target_rows_var.get())
         if (row >= 0 && static_cast<std::size_t>(row) < _cvseg_index_map.size())
             targets.insert(_cvseg_index_map[static_cast<std::size_t>(row)]);
     return targets;
 }
 
 void CvSegController::set_target_rows(std::vector<int> rows) {
-    target_rows_var.set(std::move(rows));
-    _cvseg_update_segcount();
+    ctx_.state.cvseg.target_rows_var.set(std::move(rows));  // the count follows
 }
 
 void CvSegController::select_all() {
@@ -117,7 +117,7 @@ std::string CvSegController::segcount_text() const {
 }
 
 void CvSegController::commit_rules_box() {
-    ctx_.state.cvseg.cvseg_rules_text_var.set(rules_box_var.get());
+    ctx_.state.cvseg.cvseg_rules_text_var.set(ctx_.state.cvseg.rules_box_var.get());
 }
 
 // An empty target range would append a line no segment can match, so the button asks for
@@ -133,7 +133,7 @@ void CvSegController::_cv_bulk_apply_color() {
     s.last_bulk_color = *colour;
     const auto& g = ctx_.state.plot.series;
     const std::string text = _cv_bulk_rule_text(
-        rules_box_var.get(), s.cvseg_range_var.get(), *colour, format_shortest(g.linewidth_var.get()),
+        s.rules_box_var.get(), s.cvseg_range_var.get(), *colour, format_shortest(g.linewidth_var.get()),
         plot::_marker_text_to_code(g.marker_var.get()), format_shortest(g.markersize_var.get()));
     s.cvseg_rules_text_var.set(text);  // the box follows
 }

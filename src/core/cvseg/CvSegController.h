@@ -25,13 +25,6 @@ public:
     CvSegController(const CvSegController&) = delete;
     CvSegController& operator=(const CvSegController&) = delete;
 
-    // Rows of the target list: one per visible dataset, in order.
-    Var<std::vector<std::string>> target_labels_var{};
-    // Selected rows of that list.
-    Var<std::vector<int>> target_rows_var{};
-    // What the rule text box holds right now. Writing cvseg_rules_text_var replaces it; it
-    // reaches the setting when the box loses the focus and when the graph is drawn.
-    Var<std::string> rules_box_var;
     // Dataset position of each row of the target list.
     std::vector<std::size_t> _cvseg_index_map;
 
@@ -43,11 +36,11 @@ public:
     // "色指定 → ルールに追記".
     void _cv_bulk_apply_color();
 
-    // The user's selection in the list ("全て選択" and "選択解除" included).
+    // A new selection of the list (the widget writes target_rows_var itself).
     void set_target_rows(std::vector<int> rows);
     void select_all();
     void clear_selection();
-    // The rule box lost the keyboard focus: its text becomes the setting.
+    // The rule box's text becomes the setting (focus lost, graph drawn).
     void commit_rules_box();
 
     // How series k (position in the Files list) is split and styled, from its drawn X values;

@@ -89,11 +89,11 @@ QWidget* CvSegBlock::build_rules() {
     rules_box_->setFixedHeight(fm.lineSpacing() * 5 + 2 * rules_box_->frameWidth() +
                                static_cast<int>(2 * rules_box_->document()->documentMargin()) +
                                rules_box_->horizontalScrollBar()->sizeHint().height());
-    follow(rules_box_, cvseg_.rules_box_var, [this](const std::string& text) {
+    follow(rules_box_, ctx_.state.cvseg.rules_box_var, [this](const std::string& text) {
         if (to_std(rules_box_->toPlainText()) != text) rules_box_->setPlainText(q(text));
     });
     connect(rules_box_, &QPlainTextEdit::textChanged, this,
-            [this] { cvseg_.rules_box_var.set(to_std(rules_box_->toPlainText())); });
+            [this] { ctx_.state.cvseg.rules_box_var.set(to_std(rules_box_->toPlainText())); });
     rules_box_->installEventFilter(this);
     v->addWidget(rules_box_);
     auto* hide = new QCheckBox("未指定セグメントを非表示", box);
@@ -103,7 +103,11 @@ QWidget* CvSegBlock::build_rules() {
 }
 
 bool CvSegBlock::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == rules_box_ && event->type() == QEvent::FocusOut) cvseg_.commit_rules_box();
+    // Written straight into the state: the window may be taking its components down already.
+    if (watched == rules_box_ && event->type() == QEvent::FocusOut) {
+        cvseg::CvSegSettings& s = ctx_.state.cvseg;
+        s.cvseg_rules_text_var.set(s.rules_box_var.get());
+    }
     return QGroupBox::eventFilter(watched, event);
 }
 
@@ -116,8 +120,8 @@ QWidget* CvSegBlock::build_targets() {
     target_list_->setObjectName("cvseg_target_list");
     target_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     set_rows(target_list_, 5);
-    bind_items(target_list_, cvseg_.target_labels_var);
-    follow(target_list_, cvseg_.target_rows_var, [this](const std::vector<int>& rows) {
+    bind_items(target_list_, ctx_.state.cvseg.target_labels_var);
+    follow(target_list_, ctx_.state.cvseg.target_rows_var, [this](const std::vector<int>& rows) {
         QSignalBlocker block(target_list_);
         target_list_->clearSelection();
         for (int r : rows)
@@ -127,7 +131,7 @@ QWidget* CvSegBlock::build_targets() {
         std::vector<int> rows;
         for (int r = 0; r < target_list_->count(); ++r)
             if (target_list_->item(r)->isSelected()) rows.push_back(r);
-        cvseg_.set_target_rows(std::move(rows));
+        ctx_.state.cvseg.target_rows_var.set(std::move(rows));
     });
     g->addWidget(target_list_);
     auto* buttons = new QHBoxLayout;

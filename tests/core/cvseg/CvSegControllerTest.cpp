@@ -50,14 +50,14 @@ TEST_F(CvSegControllerTest, TargetListFollowsTheFilesAndKeepsSelectedPositions) 
     add(dataset("/d/A.csv", "x,y\n0,1\n", "x", {"y"}));
     add(dataset("/d/B.csv", "x,y\n0,1\n", "x", {"y"}));
     add(dataset("/d/C.csv", "x,y\n0,1\n", "x", {"y"}));
-    EXPECT_EQ(cvseg.target_labels_var.get(), (std::vector<std::string>{"A.csv", "B.csv", "C.csv"}));
+    EXPECT_EQ(state.cvseg.target_labels_var.get(), (std::vector<std::string>{"A.csv", "B.csv", "C.csv"}));
     cvseg.set_target_rows({1, 2});
     EXPECT_EQ(cvseg._cvseg_get_target_indices(), (std::set<std::size_t>{1, 2}));
 
     files.choose_file(0);
     files.remove_selected_files();  // A goes; B moves to position 0, C to position 1
-    EXPECT_EQ(cvseg.target_labels_var.get(), (std::vector<std::string>{"B.csv", "C.csv"}));
-    EXPECT_EQ(cvseg.target_rows_var.get(), (std::vector<int>{1}));
+    EXPECT_EQ(state.cvseg.target_labels_var.get(), (std::vector<std::string>{"B.csv", "C.csv"}));
+    EXPECT_EQ(state.cvseg.target_rows_var.get(), (std::vector<int>{1}));
     EXPECT_EQ(cvseg._cvseg_get_target_indices(), (std::set<std::size_t>{1}));
 
     // Hidden files are left out and rows map to dataset positions; a file without a path is
@@ -67,14 +67,14 @@ TEST_F(CvSegControllerTest, TargetListFollowsTheFilesAndKeepsSelectedPositions) 
     state.files.sel_file_visible_var.set(false);
     ctx.hooks.plot = [] {};
     files._on_toggle_selected_file_visible();
-    EXPECT_EQ(cvseg.target_labels_var.get(), (std::vector<std::string>{"C.csv", "file_3"}));
+    EXPECT_EQ(state.cvseg.target_labels_var.get(), (std::vector<std::string>{"C.csv", "file_3"}));
     EXPECT_EQ(cvseg._cvseg_index_map, (std::vector<std::size_t>{1, 2}));
-    EXPECT_EQ(cvseg.target_rows_var.get(), (std::vector<int>{0}));
+    EXPECT_EQ(state.cvseg.target_rows_var.get(), (std::vector<int>{0}));
 
     // Moving a file keeps the selection on the position, like every other list change.
     files.choose_file(2);
     files.move_selected_file(-1);
-    EXPECT_EQ(cvseg.target_labels_var.get(), (std::vector<std::string>{"file_2", "C.csv"}));
+    EXPECT_EQ(state.cvseg.target_labels_var.get(), (std::vector<std::string>{"file_2", "C.csv"}));
     EXPECT_EQ(cvseg._cvseg_get_target_indices(), (std::set<std::size_t>{1}));
 
     cvseg.select_all();
@@ -83,7 +83,7 @@ TEST_F(CvSegControllerTest, TargetListFollowsTheFilesAndKeepsSelectedPositions) 
     EXPECT_TRUE(cvseg._cvseg_get_target_indices().empty());
     cvseg.set_target_rows({0});
     files.clear_files();
-    EXPECT_TRUE(cvseg.target_labels_var.get().empty());
+    EXPECT_TRUE(state.cvseg.target_labels_var.get().empty());
     EXPECT_TRUE(cvseg._cvseg_get_target_indices().empty());
 }
 
@@ -125,13 +125,13 @@ TEST_F(CvSegControllerTest, SegmentCountLabel) {
 
 TEST_F(CvSegControllerTest, RuleBoxReachesTheSettingOnCommitAndWhenDrawing) {
     add(dataset("/d/A.csv", "x,y\n0,1\n1,1\n2,1\n1,1\n", "x", {"y"}));
-    EXPECT_EQ(cvseg.rules_box_var.get(), kDefaultRules);
-    cvseg.rules_box_var.set("2: #ff0000, --");
+    EXPECT_EQ(state.cvseg.rules_box_var.get(), kDefaultRules);
+    state.cvseg.rules_box_var.set("2: #ff0000, --");
     EXPECT_EQ(state.cvseg.cvseg_rules_text_var.get(), kDefaultRules);
     cvseg.commit_rules_box();
     EXPECT_EQ(state.cvseg.cvseg_rules_text_var.get(), "2: #ff0000, --");
     state.cvseg.cvseg_rules_text_var.set("1: #00ff00, :\n");  // a loaded project, say
-    EXPECT_EQ(cvseg.rules_box_var.get(), "1: #00ff00, :\n");
+    EXPECT_EQ(state.cvseg.rules_box_var.get(), "1: #00ff00, :\n");
 
     const std::vector<double> xs{0, 1, 2, 1};
     EXPECT_FALSE(cvseg.plan_series(0, xs, "#000000", "-", "L"));  // segmentation off
@@ -140,7 +140,7 @@ TEST_F(CvSegControllerTest, RuleBoxReachesTheSettingOnCommitAndWhenDrawing) {
     cvseg.set_target_rows({0});
     EXPECT_FALSE(cvseg.plan_series(0, std::vector<double>{1}, "#000000", "-", "L"));  // one point
 
-    cvseg.rules_box_var.set("2: #ff0000, --");  // typed, focus never left
+    state.cvseg.rules_box_var.set("2: #ff0000, --");  // typed, focus never left
     state.cvseg.cvseg_legend_mode_var.set("  ");
     const auto plans = cvseg.plan_series(0, xs, "#000000", "-", "L");
     EXPECT_EQ(state.cvseg.cvseg_rules_text_var.get(), "2: #ff0000, --");
@@ -167,7 +167,7 @@ TEST_F(CvSegControllerTest, BulkColourAppendsOneLinePerRangeToken) {
     cvseg._cv_bulk_apply_color();
     const std::string added = std::string(kDefaultRules) + "1: #abcdef, -, 1.0, o, 2.0\n3-4: #abcdef, -, 1.0, o, 2.0\n";
     EXPECT_EQ(state.cvseg.cvseg_rules_text_var.get(), added);
-    EXPECT_EQ(cvseg.rules_box_var.get(), added);
+    EXPECT_EQ(state.cvseg.rules_box_var.get(), added);
     EXPECT_EQ(state.cvseg.last_bulk_color, "#abcdef");
 
     // The global style gives width, marker and size; the box text (not yet committed) is the base.
@@ -175,7 +175,7 @@ TEST_F(CvSegControllerTest, BulkColourAppendsOneLinePerRangeToken) {
     state.plot.series.marker_var.set("なし (None)");
     state.plot.series.markersize_var.set(4.0);
     state.cvseg.cvseg_range_var.set("odd");
-    cvseg.rules_box_var.set("2: #000000, :");
+    state.cvseg.rules_box_var.set("2: #000000, :");
     ui.color_answers.push_back("#123456");
     cvseg._cv_bulk_apply_color();
     EXPECT_EQ(state.cvseg.cvseg_rules_text_var.get(), "2: #000000, :\nodd: #123456, -, 1.5, None, 4.0\n");
