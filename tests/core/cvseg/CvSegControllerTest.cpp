@@ -77,6 +77,14 @@ TEST_F(CvSegControllerTest, TargetListFollowsTheFilesAndKeepsSelectedPositions) 
     EXPECT_EQ(state.cvseg.target_labels_var.get(), (std::vector<std::string>{"file_2", "C.csv"}));
     EXPECT_EQ(cvseg._cvseg_get_target_indices(), (std::set<std::size_t>{1}));
 
+    // Saving the panel with the file hidden drops it from the list as the check box does.
+    files.choose_file(1);
+    state.files.sel_file_visible_var.set(false);
+    files.save_selected_file_settings();
+    EXPECT_EQ(state.cvseg.target_labels_var.get(), (std::vector<std::string>{"C.csv"}));
+    state.files.sel_file_visible_var.set(true);
+    files.save_selected_file_settings();
+
     cvseg.select_all();
     EXPECT_EQ(cvseg._cvseg_get_target_indices(), (std::set<std::size_t>{1, 2}));
     cvseg.clear_selection();
