@@ -24,6 +24,7 @@ harnesses=(
   "formula"
   "g16 -dict=tests/fuzz/g16.dict"
   "bundle -max_len=65536 -dict=tests/fuzz/bundle.dict"
+  "cv_rules -dict=tests/fuzz/cv_rules.dict"
 )
 
 ./scripts/setup.sh --fuzz

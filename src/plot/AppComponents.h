@@ -12,12 +12,14 @@
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
 #include "core/appendix/AppendixController.h"
+#include "core/cvseg/CvSegController.h"
 #include "core/data/FilesController.h"
 #include "core/sim/ui/SimController.h"
 #include "core/persist/ProjectBundle.h"
 #include "figure/Figure.h"
 #include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
+#include "plot/CvSegDrawer.h"
 #include "plot/FigureWindows.h"
 #include "plot/ImageExporter.h"
 #include "plot/PlotComposer.h"
@@ -66,6 +68,9 @@ public:
     persist::ProjectBundle bundle{ctx, files};
     // Image files and the save preview, drawn from copies of the main graph.
     ImageExporter exporter{ctx, view};
+    // CV segments: the block's operations and the drawing of target series.
+    cvseg::CvSegController cvseg{ctx};
+    CvSegDrawer cvseg_drawer{cvseg};
 
 private:
     void connect_hooks();

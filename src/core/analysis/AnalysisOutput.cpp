@@ -107,6 +107,7 @@ void AnalysisController::_an_send_preview_to_files() {
         const std::string label = fmt::format("AN_prev_{}", st.datasets.size() + 1);
         files_.append_dataset(std::move(ds), label);
         files_.choose_file(static_cast<int>(st.datasets.size()) - 1);
+        ctx_.hooks._cvseg_refresh_target_list();  // the CV target list follows the Files list
         _an_clear_preview_artists(false);
         ctx_.hooks.plot();
     } catch (const std::exception& e) {

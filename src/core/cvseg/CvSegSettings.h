@@ -3,6 +3,7 @@
 // points and how the segments are styled and named.
 
 #include <string>
+#include <vector>
 
 #include "core/base/SettingsTable.h"
 #include "core/base/Var.h"
@@ -24,6 +25,14 @@ struct CvSegSettings {
 
     // The colour last chosen with the bulk colour button in this run; where its chooser starts.
     std::string last_bulk_color = "#1f77b4";
+
+    // The block as it shows itself; no settings. The target list holds one row per visible
+    // dataset and its selected rows (not saved); the rule box holds what is typed, which
+    // reaches cvseg_rules_text_var when the box loses the focus or the graph is drawn, and is
+    // replaced whenever that setting is written.
+    Var<std::vector<std::string>> target_labels_var{};
+    Var<std::vector<int>> target_rows_var{};
+    Var<std::string> rules_box_var{kDefaultRules};
 };
 
 inline constexpr SettingField<CvSegSettings> kCvSegSettingsTable[] = {

@@ -23,6 +23,7 @@
 #include "gui/app/Theme.h"
 #include "gui/appendix/AppendixTab.h"
 #include "gui/appendix/NotesTab.h"
+#include "gui/cvseg/CvSegBlock.h"
 #include "gui/data/FilesTab.h"
 #include "gui/export/SaveImageDialog.h"
 #include "gui/plot/FigureCanvas.h"
@@ -177,6 +178,8 @@ QWidget* MainWindow::build_range_ticks_tab(QWidget* parent) {
 
 QWidget* MainWindow::build_style_tab(QWidget* parent) {
     style_tab_ = new StyleTab(app_.ctx, parent);
+    QWidget* cvseg = style_tab_->cvseg_slot();
+    cvseg->layout()->addWidget(new CvSegBlock(app_.ctx, app_.cvseg, cvseg));
     return style_tab_;
 }
 
