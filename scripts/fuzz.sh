@@ -21,6 +21,7 @@ harnesses=(
   "expr -max_len=1024 -dict=tests/fuzz/expr.dict"
   "formula"
   "g16 -dict=tests/fuzz/g16.dict"
+  "cv_rules -dict=tests/fuzz/cv_rules.dict"
 )
 
 ./scripts/setup.sh --fuzz

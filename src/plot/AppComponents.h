@@ -11,10 +11,12 @@
 #include "core/app/AppContext.h"
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
+#include "core/cvseg/CvSegController.h"
 #include "core/data/FilesController.h"
 #include "figure/Figure.h"
 #include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
+#include "plot/CvSegDrawer.h"
 #include "plot/FigureWindows.h"
 #include "plot/PlotComposer.h"
 #include "plot/PlotView.h"
@@ -52,6 +54,9 @@ public:
     // Analysis workbench and its preview overlay on the main graph.
     analysis::AnalysisController analysis{ctx, files};
     AnalysisOverlay overlay{ctx, view, composer};
+    // CV segments: the block's operations and the drawing of target series.
+    cvseg::CvSegController cvseg{ctx};
+    CvSegDrawer cvseg_drawer{cvseg};
 
 private:
     void connect_hooks();

@@ -6,9 +6,9 @@
 
 #include <optional>
 #include <span>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/analysis/PreviewOutput.h"
@@ -148,7 +148,11 @@ inline constexpr PreviewOp kPreviewOps[] = {
     {"expr", "任意数式変換（x, y を式で変換）", &AnalysisController::_an_preview_expr},
     {"lowpass", "ローパスフィルタ（CV対応）", &AnalysisController::_an_preview_lpf},
     {"fc", "ローパスフィルタ（CV対応）", &AnalysisController::_an_estimate_fc, false, "an_lpf_iir_fc"},
-    {"segments", "折り返しでセグメントに分割して抽出", &AnalysisController::_an_preview_segdiv, false, {},
+    {"segments",
+     "折り返しでセグメントに分割して抽出",
+     &AnalysisController::_an_preview_segdiv,
+     false,
+     {},
      "an_segdiv_segcount"},
     {"clip", "範囲抽出（クリップ）", &AnalysisController::_an_preview_clip},
 };

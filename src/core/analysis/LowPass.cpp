@@ -178,7 +178,8 @@ std::vector<double> _lp_butterworth(std::span<const double> xs, std::span<const 
     if (!fs || !(*fs > 0) || !(fc > 0)) return {ys.begin(), ys.end()};
     fc = std::min(fc, 0.45 * *fs);
     std::vector<double> data(ys.begin(), ys.end());
-    for (int k = 1; k <= n / 2; ++k) data = _biquad_filter(_biquad_lpf_coeffs(fc, *fs, butterworth_q(k, n)), data, reset_idx);
+    for (int k = 1; k <= n / 2; ++k)
+        data = _biquad_filter(_biquad_lpf_coeffs(fc, *fs, butterworth_q(k, n)), data, reset_idx);
     return data;
 }
 

@@ -37,7 +37,7 @@ std::vector<double> AnalysisController::_an_lowpass_series(std::span<const doubl
     std::string method = stripped(s.an_lpf_method_var.get());
     if (method.empty()) method = "移動平均";
     LowPassOptions o;
-    o.method = method.starts_with("移動平均") ? LowPassMethod::moving_average
+    o.method = method.starts_with("移動平均")  ? LowPassMethod::moving_average
                : method.starts_with("一次IIR") ? LowPassMethod::one_pole
                                                : LowPassMethod::butterworth;
     o.window = s.an_lpf_ma_window_var.get();

@@ -75,8 +75,9 @@ void AnalysisController::_an_preview_axb() {
     }
     std::string x_name = stripped_or(s.an_outx_name_var, cols->x_name + "_conv");
     std::string y_name = stripped_or(s.an_outy_name_var, cols->y_name + "_conv");
-    show_preview(result_of(std::move(x_name), std::move(y_name), linear_transform(cols->xs, cols->ys, k[0], k[1], k[2], k[3])),
-                 PreviewLayout::Short);
+    show_preview(
+        result_of(std::move(x_name), std::move(y_name), linear_transform(cols->xs, cols->ys, k[0], k[1], k[2], k[3])),
+        PreviewLayout::Short);
 }
 
 void AnalysisController::_an_preview_cross() {

@@ -20,7 +20,8 @@ std::vector<std::pair<double, double>> first_y_per_x(const CrossSide& side) {
         if (!std::isnan(side.xs[i]) && !std::isnan(side.ys[i])) rows.emplace_back(side.xs[i], side.ys[i]);
     // Stable, so among equal X the earliest row comes first and is the one kept.
     std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-    const auto last = std::unique(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first == r.first; });
+    const auto last =
+        std::unique(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first == r.first; });
     rows.erase(last, rows.end());
     return rows;
 }

@@ -176,6 +176,8 @@ void FilesController::move_selected_file(int direction) {
         auto names = st.files.file_names_var.get();
         std::swap(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(j)]);
         set_names(std::move(names));
+        // The CV target list shows the files in list order; its selection stays by position.
+        refresh_cv_targets();
         choose_file(j);
         ctx_.hooks.plot();
     } catch (const std::exception& e) {
@@ -276,6 +278,7 @@ void FilesController::save_selected_file_settings() {
     ctx_.state.status_var.set("このファイルの設定を保存しました。");
     ds.x_expr = trimmed(p.file_x_expr_var.get());
     ds.y_expr = trimmed(p.file_y_expr_var.get());
+    refresh_cv_targets();  // the visibility may have changed
 }
 
 void FilesController::reload_selected_file() {
