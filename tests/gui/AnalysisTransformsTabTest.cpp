@@ -77,12 +77,12 @@ TEST_F(AnalysisTransformsTab, EachGroupPreviewsThroughItsControls) {
 
     // Cross-file: file B chosen in its picker, aligned by row.
     const char* cross = "別ファイル間のY列の足し算・引き算：y' = a*yA (+/-) b*yB";
-    auto pickers = group(cross)->findChildren<QComboBox*>();
-    QComboBox* file_a = pickers.at(0);
-    EXPECT_EQ(file_a->count(), 2);
     state.analysis.selection.an_cross_fileA_idx_var.set(0);
     state.analysis.selection.an_cross_fileB_idx_var.set(1);
     an()._an_refresh_ui();
+    QComboBox* file_b = group(cross)->findChildren<QComboBox*>().at(3);
+    EXPECT_EQ(file_b->count(), 2);
+    EXPECT_EQ(file_b->currentIndex(), 1);
     for (auto* r : group(cross)->findChildren<QRadioButton*>())
         if (r->text() == "行番号（CVなど）") QTest::mouseClick(r, Qt::LeftButton);
     EXPECT_EQ(state.analysis.cross.an_cross_align_var.get(), "index");

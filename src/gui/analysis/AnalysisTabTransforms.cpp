@@ -158,6 +158,7 @@ void AnalysisTab::build_segdiv(QGroupBox* box) {
     auto* count = new QLabel(box);
     bind(count, s.an_segdiv_segcount_var);
     flow->addWidget(count);
+    flow = rows.next();
     add_labelled(flow, box, "始まり", entry(box, s.an_segdiv_start_var, 5));
     add_labelled(flow, box, "終わり", entry(box, s.an_segdiv_end_var, 5));
     add_labelled(flow, box, "dXmin", entry(box, s.an_segdiv_dxmin_var, 8));
