@@ -19,7 +19,10 @@ using analysis::AnalysisController;
 
 std::string op_names() {
     std::string out;
-    for (const auto& op : analysis::kPreviewOps) out += (out.empty() ? "" : "|") + std::string(op.name);
+    for (const auto& op : analysis::kPreviewOps) {
+        if (!out.empty()) out += '|';
+        out += op.name;
+    }
     return out;
 }
 
@@ -51,13 +54,17 @@ int run_analyze(const std::vector<std::string>& words) {
     std::vector<std::string> normalized = words;
     for (auto& w : normalized)
         if (w == "-o") w = "--o";
-    const Args args(normalized, {"x", "y", "header-rows", "encoding", "separator", "set", "o"});
+    const Args args(normalized, {"x", "y", "file-b", "xb", "yb", "header-rows", "encoding", "separator", "set", "o"});
     const auto& pos = args.positionals();
     if (pos.size() != 2) throw UsageError{"analyze needs OP and FILE"};
     const analysis::PreviewOp* op = analysis::find_preview_op(pos[0]);
     if (!op) throw UsageError{"unknown OP: " + pos[0] + " (" + op_names() + ")"};
     const auto x = args.option("x"), y = args.option("y");
     if (!x || !y) throw UsageError{"analyze needs --x COL and --y COL"};
+    const auto file_b = args.option("file-b"), xb = args.option("xb"), yb = args.option("yb");
+    if (op->two_records && (!file_b || !xb || !yb))
+        throw UsageError{std::string(op->name) + " needs --file-b FILE --xb COL --yb COL"};
+    if (!op->two_records && (file_b || xb || yb)) throw UsageError{"--file-b, --xb and --yb belong to cross only"};
 
     AppState state;
     HeadlessUiServices ui;
@@ -71,12 +78,32 @@ int run_analyze(const std::vector<std::string>& words) {
 
     // Every message box the run shows is a failure the user would have seen.
     ui.message_sink = [](const HeadlessUiServices::Message& m) { std::fprintf(stderr, "%s\n", m.text.c_str()); };
-    an.an_add_paths({pos[1]});
-    if (state.an_datasets.empty()) return 1;
+    std::vector<std::string> paths{pos[1]};
+    if (file_b) paths.push_back(*file_b);
+    an.an_add_paths(paths);
+    if (state.an_datasets.size() != paths.size()) return 1;
     an.choose_file(0);
-    state.analysis.selection.an_x_var.set(*x);
-    state.analysis.selection.an_y_var.set(*y);
+    auto& sel = state.analysis.selection;
+    sel.an_x_var.set(*x);
+    sel.an_y_var.set(*y);
+    if (op->two_records) {
+        // File A is FILE with --x/--y, file B the second record.
+        sel.an_cross_fileA_idx_var.set(0);
+        sel.an_cross_fileB_idx_var.set(1);
+        sel.an_cross_xA_var.set(*x);
+        sel.an_cross_yA_var.set(*y);
+        sel.an_cross_xB_var.set(*xb);
+        sel.an_cross_yB_var.set(*yb);
+    }
+    const std::size_t shown = ui.messages.size();
     (an.*(op->run))();
+    if (!op->label_setting.empty())
+        std::fprintf(stderr, "%s\n", find_setting(state, std::string(op->label_setting)).text().c_str());
+    if (!op->result_setting.empty()) {
+        if (ui.messages.size() != shown) return 1;
+        write_stdout(find_setting(state, std::string(op->result_setting)).text() + "\n");
+        return 0;
+    }
     if (!state.an_preview_cache) return 1;
 
     std::string bytes;
@@ -95,10 +122,11 @@ int run_analyze(const std::vector<std::string>& words) {
 
 const CommandRegistration registration{{
     "analyze",
-    "analyze OP FILE --x COL --y COL [--header-rows N] [--encoding E] [--separator S] [--set NAME=VALUE]... "
-    "[-o OUT]",
-    "Run a transform of the Analysis tab (integrate|diff) on FILE read as its 追加（解析） does and write the result "
-    "as its 保存 does.",
+    "analyze OP FILE --x COL --y COL [--file-b FILE --xb COL --yb COL] [--header-rows N] [--encoding E] "
+    "[--separator S] [--set NAME=VALUE]... [-o OUT]",
+    "Run a transform of the Analysis tab (linear|integrate|diff|cross|expr|lowpass|fc|segments|clip) on FILE read "
+    "as its 追加（解析） does and write the result as its 保存 does; cross adds the second file, fc prints the "
+    "estimated cut-off as its field shows it, segments also prints the segment count on standard error.",
     run_analyze,
 }};
 

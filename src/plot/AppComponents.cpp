@@ -23,6 +23,10 @@ void AppComponents::connect_hooks() {
     hooks._an_add_dataset = [this](AnalysisDataset record, std::string label, bool select) {
         analysis._an_add_dataset(std::move(record), label, select);
     };
+    hooks._an_lowpass_series = [this](std::span<const double> xs, std::span<const double> ys) {
+        return analysis._an_lowpass_series(xs, ys);
+    };
+    analysis.main_x_limits = [this] { return view.main_axes().xaxis().limits(); };
     analysis.overlay.apply = [this] { overlay._an_apply_preview_overlay(); };
     analysis.overlay.remove = [this] { overlay.remove(); };
     composer.hooks.remove_analysis_overlay = [this] { overlay.remove(); };

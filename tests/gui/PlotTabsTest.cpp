@@ -71,8 +71,10 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QPushButton* button(const QString& text) {
-        for (auto* b : window.findChildren<QPushButton*>())
+    // The first button with this text in `within` (the whole window by default); other tabs
+    // have buttons of the same name.
+    QPushButton* button(const QString& text, QWidget* within = nullptr) {
+        for (auto* b : (within ? within : &window)->findChildren<QPushButton*>())
             if (b->text() == text) return b;
         ADD_FAILURE() << "no button " << text.toStdString();
         return nullptr;
@@ -274,7 +276,7 @@ TEST_F(PlotTabs, AutomaticRangesAndPadding) {
     };
     int n = 0;
     for (const auto& c : cases) {
-        button("全クリア")->click();
+        button("全クリア", window.files_tab())->click();
         draw("p" + std::to_string(n++) + ".csv", c.text);
         EXPECT_EQ(xlim(), c.x) << c.text;
         EXPECT_EQ(ylim(), c.y) << c.text;

@@ -20,6 +20,17 @@ inline constexpr std::array<std::string_view, 2> kIntMethods = {"台形則（推
 inline constexpr std::array<std::string_view, 2> kDxSignModes = {"符号付き（∫y dx）", "|dx|（面積）"};
 inline constexpr std::array<std::string_view, 2> kDiffModes = {"点ごと（n点）", "区間の中点（n-1点）"};
 inline constexpr std::array<std::string_view, 2> kDiffEdges = {"前進/後退", "最近の傾きコピー"};
+inline constexpr std::array<std::string_view, 2> kCrossOps = {"+", "-"};
+inline constexpr std::array<std::string_view, 3> kLowPassMethods = {"移動平均", "一次IIR（RC）", "バターワース"};
+
+// A setting chosen by radio buttons: the stored value and the button's text.
+struct RadioEntry {
+    std::string_view value;
+    std::string_view text;
+};
+inline constexpr std::array<RadioEntry, 2> kCrossAligns = {{{"x", "X一致（完全一致）"}, {"index", "行番号（CVなど）"}}};
+inline constexpr std::array<RadioEntry, 2> kClipModes = {{{"x", "X範囲"}, {"index", "インデックス範囲"}}};
+inline constexpr std::array<std::string_view, 2> kXOrIndex = {"x", "index"};
 
 // A read-only picker: the setting (name without "_var") and its entries.
 struct ChoiceList {
@@ -28,9 +39,13 @@ struct ChoiceList {
 };
 
 inline constexpr ChoiceList kChoiceLists[] = {
-    {"an_out_delim", kOutDelims},          {"an_out_enc", kOutEncodings},          {"an_preview_mode", kPreviewModes},
-    {"an_preview_ls", kPreviewLineStyles}, {"an_preview_marker", kPreviewMarkers}, {"an_int_method", kIntMethods},
-    {"an_dx_sign_mode", kDxSignModes},     {"an_diff_mode", kDiffModes},           {"an_diff_edge", kDiffEdges},
+    {"an_out_delim", kOutDelims},           {"an_out_enc", kOutEncodings},
+    {"an_preview_mode", kPreviewModes},     {"an_preview_ls", kPreviewLineStyles},
+    {"an_preview_marker", kPreviewMarkers}, {"an_int_method", kIntMethods},
+    {"an_dx_sign_mode", kDxSignModes},      {"an_diff_mode", kDiffModes},
+    {"an_diff_edge", kDiffEdges},           {"an_cross_op", kCrossOps},
+    {"an_cross_align", kXOrIndex},          {"an_clip_mode", kXOrIndex},
+    {"an_lpf_method", kLowPassMethods},
 };
 
 // A spin box: the setting, its range and step.
@@ -40,9 +55,8 @@ struct NumberRange {
 };
 
 inline constexpr NumberRange kNumberRanges[] = {
-    {"an_header_rows", 0, 50, 1},
-    {"an_preview_lw", 0.2, 10.0, 0.2},
-    {"an_preview_ms", 0.0, 36.0, 0.5},
+    {"an_header_rows", 0, 50, 1},    {"an_preview_lw", 0.2, 10.0, 0.2}, {"an_preview_ms", 0.0, 36.0, 0.5},
+    {"an_lpf_ma_window", 1, 999, 2}, {"an_lpf_bt_order", 2, 12, 2},
 };
 
 // The entries of a picker setting, or an empty span when the setting is no picker.

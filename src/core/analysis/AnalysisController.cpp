@@ -49,6 +49,12 @@ AnalysisController::AnalysisController(AppContext& ctx, FilesController& files) 
     observers_.push_back(p.an_preview_marker_var.observe(refresh));
     observers_.push_back(p.an_preview_ms_var.observe(refresh));
     observers_.push_back(p.an_preview_lw_var.observe(refresh));
+    // The segment count follows the column choices and its dXmin (the record change runs it
+    // from the selection handler).
+    const auto count = [this](const auto&) { _an_segdiv_update_segcount(); };
+    observers_.push_back(ctx_.state.analysis.selection.an_x_var.observe(count));
+    observers_.push_back(ctx_.state.analysis.selection.an_y_var.observe(count));
+    observers_.push_back(ctx_.state.analysis.segdiv.an_segdiv_dxmin_var.observe(count));
 }
 
 const PreviewOp* find_preview_op(std::string_view name) {
@@ -68,6 +74,12 @@ void AnalysisController::notify(const Notice& notice) {
 int AnalysisController::list_choice() const {
     const int i = ctx_.state.an_panel.an_list_choice_var.get();
     return valid_index(i, ctx_.state.an_datasets.size()) ? i : -1;
+}
+
+const AnalysisDataset* AnalysisController::record_or_list_choice() {
+    if (const AnalysisDataset* rec = current_record()) return rec;
+    const int i = list_choice();
+    return i >= 0 ? &ctx_.state.an_datasets[static_cast<std::size_t>(i)] : nullptr;
 }
 
 AnalysisDataset* AnalysisController::current_record() {
@@ -252,11 +264,7 @@ void AnalysisController::choose_file(int row) {
 void AnalysisController::_an_on_select_file() {
     ctx_.state.analysis.selection.an_file_idx_var.set(list_choice());
     _an_refresh_ui();
-    try {
-        _an_segdiv_update_segcount();
-    } catch (const std::exception& e) {
-        log::exception("segment count error", e);
-    }
+    _an_segdiv_update_segcount();
 }
 
 void AnalysisController::_an_refresh_ui() {

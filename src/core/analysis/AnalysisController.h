@@ -5,8 +5,10 @@
 // thin widget layer and the command line runs the very same operations.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/analysis/PreviewOutput.h"
@@ -24,6 +26,13 @@ struct PreviewOp {
     std::string_view name;
     std::string_view group;
     void (AnalysisController::*run)();
+    // Whether it reads file A and file B instead of the current record's X and Y.
+    bool two_records = false;
+    // A setting whose text is the outcome instead of the PreviewResult (an estimate written
+    // into its field); empty for a preview.
+    std::string_view result_setting = {};
+    // A label the operation also refreshes, reported beside the outcome.
+    std::string_view label_setting = {};
 };
 
 // A message box a check shows when it fails.
@@ -79,6 +88,20 @@ public:
 
     void _an_preview_intxy();
     void _an_preview_diff();
+    void _an_preview_axb();
+    void _an_preview_cross();
+    void _an_preview_expr();
+    void _an_preview_clip();
+    // "現在の表示範囲を使用": the main axes' X limits into the clip's X min and max.
+    void _an_clip_fill_from_axes();
+    void _an_preview_lpf();
+    void _an_estimate_fc();
+    // One series through the low-pass group's current settings; as long as ys. Throws Error
+    // when the lists differ in length.
+    std::vector<double> _an_lowpass_series(std::span<const double> xs, std::span<const double> ys);
+    void _an_preview_segdiv();
+    // The segment-count label beside the pickers and in the extraction group.
+    void _an_segdiv_update_segcount();
 
     // How every transform ends: the result becomes the PreviewResult, is listed in the layout
     // and drawn over the graph.
@@ -97,8 +120,8 @@ public:
         Hook<void()> apply;
         Hook<void()> remove;
     } overlay;
-    // Refreshes the segment count beside the pickers; filled with the segment extraction.
-    Hook<void()> _an_segdiv_update_segcount;
+    // The main axes' X limits, left first; filled by the plot layer.
+    Hook<std::pair<double, double>()> main_x_limits;
 
 private:
     struct SendTexts;
@@ -109,6 +132,8 @@ private:
     void refresh_cross_side(int index, Var<std::vector<std::string>>& columns, Var<std::string>& x,
                             Var<std::string>& y);
     void notify(const Notice& notice);
+    // The record at an_file_idx_var, or the list box's row when that is none.
+    const AnalysisDataset* record_or_list_choice();
 
     AppContext& ctx_;
     FilesController& files_;
@@ -116,8 +141,20 @@ private:
 };
 
 inline constexpr PreviewOp kPreviewOps[] = {
+    {"linear", "シンプルな数式：x' = a*x + b、y' = c*y + d", &AnalysisController::_an_preview_axb},
     {"integrate", "積分", &AnalysisController::_an_preview_intxy},
     {"diff", "微分", &AnalysisController::_an_preview_diff},
+    {"cross", "別ファイル間のY列の足し算・引き算：y' = a*yA (+/-) b*yB", &AnalysisController::_an_preview_cross, true},
+    {"expr", "任意数式変換（x, y を式で変換）", &AnalysisController::_an_preview_expr},
+    {"lowpass", "ローパスフィルタ（CV対応）", &AnalysisController::_an_preview_lpf},
+    {"fc", "ローパスフィルタ（CV対応）", &AnalysisController::_an_estimate_fc, false, "an_lpf_iir_fc"},
+    {"segments",
+     "折り返しでセグメントに分割して抽出",
+     &AnalysisController::_an_preview_segdiv,
+     false,
+     {},
+     "an_segdiv_segcount"},
+    {"clip", "範囲抽出（クリップ）", &AnalysisController::_an_preview_clip},
 };
 
 // The transform of that name, or null.

@@ -20,6 +20,7 @@
 
 #include "core/analysis/AnalysisChoices.h"
 #include "gui/analysis/ColumnFilterDialog.h"
+#include "gui/analysis/TabRows.h"
 #include "gui/app/Bind.h"
 #include "gui/app/FlowLayout.h"
 #include "gui/app/MainWindow.h"
@@ -30,20 +31,20 @@ namespace quorvex::gui {
 namespace {
 
 using analysis::AnalysisController;
+using namespace analysis_tab;
 
 }  // namespace
 
-// The transform groups in the order of the tab. The linear, cross-file, expression,
-// low-pass, segment and clip groups are filled in with their transforms.
+// The transform groups in the order of the tab.
 const AnalysisTab::TransformGroup AnalysisTab::kTransformGroups[8] = {
-    {"シンプルな数式：x' = a*x + b、y' = c*y + d", nullptr},
+    {"シンプルな数式：x' = a*x + b、y' = c*y + d", &AnalysisTab::build_linear},
     {"積分", &AnalysisTab::build_integral},
     {"微分", &AnalysisTab::build_derivative},
-    {"別ファイル間のY列の足し算・引き算：y' = a*yA (+/-) b*yB", nullptr},
-    {"任意数式変換（x, y を式で変換）", nullptr},
-    {"ローパスフィルタ（CV対応）", nullptr},
-    {"折り返しでセグメントに分割して抽出", nullptr},
-    {"範囲抽出（クリップ）", nullptr},
+    {"別ファイル間のY列の足し算・引き算：y' = a*yA (+/-) b*yB", &AnalysisTab::build_cross},
+    {"任意数式変換（x, y を式で変換）", &AnalysisTab::build_expr},
+    {"ローパスフィルタ（CV対応）", &AnalysisTab::build_lowpass},
+    {"折り返しでセグメントに分割して抽出", &AnalysisTab::build_segdiv},
+    {"範囲抽出（クリップ）", &AnalysisTab::build_clip},
 };
 
 namespace {
@@ -51,24 +52,6 @@ namespace {
 QGroupBox* group_box(QWidget* parent, const QString& title) {
     auto* box = new QGroupBox(title, parent);
     return box;
-}
-
-// A label and its control kept together on one line of a wrapping row.
-void add_labelled(FlowLayout* flow, QWidget* box, const char* label, QWidget* control) {
-    auto* cell = new QWidget(box);
-    auto* h = new QHBoxLayout(cell);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(new QLabel(label, cell));
-    control->setParent(cell);
-    h->addWidget(control);
-    flow->addWidget(cell);
-}
-
-QLineEdit* entry(QWidget* parent, Var<std::string>& var, int chars) {
-    auto* e = new QLineEdit(parent);
-    set_char_width(e, chars);
-    bind(e, var);
-    return e;
 }
 
 // Over the preview text a wheel step moves the text while it can move that way; at its end

@@ -45,6 +45,14 @@ private:
     QWidget* build_output_group();
     void build_integral(QGroupBox* box);
     void build_derivative(QGroupBox* box);
+    void build_linear(QGroupBox* box);
+    void build_cross(QGroupBox* box);
+    void build_expr(QGroupBox* box);
+    void build_lowpass(QGroupBox* box);
+    void build_segdiv(QGroupBox* box);
+    void build_clip(QGroupBox* box);
+    // The file-A ('A') or file-B ('B') picker of the cross-file group.
+    QComboBox* file_picker(QWidget* parent, char which, Var<int>& index);
     // A read-only picker offering the entries, bound to the setting.
     QComboBox* picker(QWidget* parent, std::span<const std::string_view> entries, Var<std::string>& var);
     // A read-only picker offering the names held by `items`, bound to the setting.
