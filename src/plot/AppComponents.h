@@ -11,6 +11,8 @@
 #include "core/app/Debouncer.h"
 #include "core/app/Scheduler.h"
 #include "core/data/FilesController.h"
+#include "core/expr/FunctionPlotController.h"
+#include "core/plot/ScaleArrowController.h"
 #include "figure/Figure.h"
 #include "plot/AxesUpdater.h"
 #include "plot/FigureWindows.h"
@@ -47,6 +49,8 @@ public:
     PlotView view{figure};
     AxesUpdater axes{ctx, view};
     PlotComposer composer{ctx, view, axes};
+    ScaleArrowController scale_arrows{ctx};
+    expr::FunctionPlotController function_plot{ctx};
 
 private:
     void connect_hooks();
