@@ -19,6 +19,79 @@ constexpr double kMaxCondition = 1e7;
 // A scaled-basis triangle whose diagonal falls this far below its largest entry has no
 // unique solution left in double precision.
 constexpr double kRankTolerance = 1e-12;
+// Points per block of the passes over the data: the per-point work (powers, basis values,
+// curve values) runs across a block at once, which the compiler vectorises, while each sum
+// still adds its terms point after point, in order.
+constexpr std::size_t kBlock = 256;
+
+// Runs fill(start, len) over the blocks of n points, with `table` sized for `rows` values per
+// point of a block (value k of point i at table[k * kBlock + i]).
+template <class Fill>
+void for_each_block(std::size_t n, std::size_t rows, std::vector<double>& table, const Fill& fill) {
+    table.resize(rows * kBlock);
+    for (std::size_t start = 0; start < n; start += kBlock) fill(start, std::min(kBlock, n - start));
+}
+
+// Rows of a block table rounded up to whole groups of eight, the extra rows left zero.
+constexpr std::size_t padded_rows(std::size_t rows) {
+    return (rows + 7) / 8 * 8;
+}
+
+// sums[k] += table[k][i] (times weights[i] when given) for i in order, k < count; eight sums
+// at a time in registers, so that the additions of one point do not wait on each other.
+template <bool Weighted>
+void accumulate_rows(double* sums, const double* table, std::size_t count, std::size_t len, const double* weights) {
+    for (std::size_t k0 = 0; k0 < count; k0 += 8) {
+        double acc[8];
+        for (std::size_t j = 0; j < 8; ++j) acc[j] = k0 + j < count ? sums[k0 + j] : 0.0;
+        const double* rows = table + k0 * kBlock;
+        for (std::size_t i = 0; i < len; ++i)
+            for (std::size_t j = 0; j < 8; ++j)
+                if constexpr (Weighted)
+                    acc[j] += rows[j * kBlock + i] * weights[i];
+                else
+                    acc[j] += rows[j * kBlock + i];
+        for (std::size_t j = 0; j < 8 && k0 + j < count; ++j) sums[k0 + j] = acc[j];
+    }
+}
+
+void accumulate(double* sums, const double* table, std::size_t count, std::size_t len, const double* weights) {
+    if (weights)
+        accumulate_rows<true>(sums, table, count, len, weights);
+    else
+        accumulate_rows<false>(sums, table, count, len, nullptr);
+}
+
+// Values of the fitted polynomial at the points of a block, point by point exactly as
+// PolyFit::operator() computes them, the loop over points innermost.
+void evaluate_block(const PolyFit& fit, const double* xs, double* out, std::size_t len) {
+    if (!fit.stable_basis) {
+        double p[kBlock];
+        for (std::size_t i = 0; i < len; ++i) {
+            out[i] = 0.0;
+            p[i] = 1.0;
+        }
+        for (double c : fit.coefs)
+            for (std::size_t i = 0; i < len; ++i) {
+                out[i] += c * p[i];
+                p[i] *= xs[i];
+            }
+        return;
+    }
+    double t[kBlock], b1[kBlock], b2[kBlock];
+    for (std::size_t i = 0; i < len; ++i) {
+        t[i] = (xs[i] - fit.centre) * fit.inv_half_width;
+        b1[i] = b2[i] = 0.0;
+    }
+    for (std::size_t k = fit.cheb.size(); k-- > 1;)
+        for (std::size_t i = 0; i < len; ++i) {
+            const double b0 = fit.cheb[k] + 2.0 * t[i] * b1[i] - b2[i];
+            b2[i] = b1[i];
+            b1[i] = b0;
+        }
+    const double c0 = fit.cheb.empty() ? 0.0 : fit.cheb[0];
+    for (std::size_t i = 0; i < len; ++i) out[i] = fit.cheb.empty() ? 0.0 : c0 + t[i] * b1[i] - b2[i];
+}
 
 // Elimination with partial pivoting; pivots receives the magnitude of each pivot.
 std::optional<std::vector<double>> eliminate(Matrix a, std::vector<double> b, std::vector<double>* pivots) {
@@ -96,17 +169,21 @@ std::vector<double> standard_errors(double sigma, const std::optional<Matrix>& c
 }
 
 // Residual sum, R² and sigma of a fitted curve.
-template <class Eval>
-void goodness(PolyFit& fit, std::span<const double> xs, std::span<const double> ys, const Eval& eval) {
+void goodness(PolyFit& fit, std::span<const double> xs, std::span<const double> ys) {
     const std::size_t n = xs.size();
     double mean = 0;
     for (double y : ys) mean += y;
     mean /= static_cast<double>(n);
     double ss_res = 0, ss_tot = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double r = ys[i] - eval(xs[i]);
-        ss_res += r * r;
-        ss_tot += (ys[i] - mean) * (ys[i] - mean);
+    double values[kBlock];
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t len = std::min(kBlock, n - start);
+        evaluate_block(fit, xs.data() + start, values, len);
+        for (std::size_t i = 0; i < len; ++i) {
+            const double y = ys[start + i], r = y - values[i];
+            ss_res += r * r;
+            ss_tot += (y - mean) * (y - mean);
+        }
     }
     fit.r2 = ss_tot == 0 ? 1.0 : 1.0 - ss_res / ss_tot;
     const double dof = std::max(1.0, static_cast<double>(n) - static_cast<double>(fit.coefs.size()));
@@ -160,12 +237,20 @@ struct BasisSolution {
 
 std::optional<BasisSolution> solve_by_gram(std::span<const double> xs, std::span<const double> ys, std::size_t m,
                                            double centre, double inv) {
-    std::vector<double> moments(2 * m - 1, 0.0), rhs(m, 0.0), t_k(2 * m - 1);
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        chebyshev((xs[i] - centre) * inv, t_k.size(), t_k.data());
-        for (std::size_t k = 0; k < t_k.size(); ++k) moments[k] += t_k[k];
-        for (std::size_t k = 0; k < m; ++k) rhs[k] += ys[i] * t_k[k];
-    }
+    const std::size_t rows = 2 * m - 1;
+    std::vector<double> moments(rows, 0.0), rhs(m, 0.0), table;
+    for_each_block(xs.size(), padded_rows(rows), table, [&](std::size_t start, std::size_t len) {
+        double* b = table.data();
+        for (std::size_t i = 0; i < len; ++i) {
+            b[i] = 1.0;
+            b[kBlock + i] = (xs[start + i] - centre) * inv;
+        }
+        for (std::size_t k = 2; k < rows; ++k)
+            for (std::size_t i = 0; i < len; ++i)
+                b[k * kBlock + i] = 2.0 * b[kBlock + i] * b[(k - 1) * kBlock + i] - b[(k - 2) * kBlock + i];
+        accumulate(moments.data(), b, rows, len, nullptr);
+        accumulate(rhs.data(), b, m, len, ys.data() + start);
+    });
     // T_i T_j = (T_{i+j} + T_{|i-j|}) / 2.
     Matrix gram(m, std::vector<double>(m));
     for (std::size_t i = 0; i < m; ++i)
@@ -244,7 +329,7 @@ std::optional<PolyFit> stable_fit(std::span<const double> xs, std::span<const do
     fit.coefs.assign(m, 0.0);
     for (std::size_t k = 0; k < m; ++k)
         for (std::size_t j = 0; j < m; ++j) fit.coefs[k] += map[k][j] * fit.cheb[j];
-    goodness(fit, xs, ys, fit);
+    goodness(fit, xs, ys);
     std::optional<Matrix> cov;
     if (basis->cov) {
         Matrix c(m, std::vector<double>(m, 0.0));
@@ -312,15 +397,17 @@ std::optional<PolyFit> _polyfit_normal_eq(std::span<const double> xs, std::span<
     xs = xs.first(n);
     ys = ys.first(n);
     const std::size_t m = static_cast<std::size_t>(degree) + 1;
-    std::vector<double> s(2 * m - 1, 0.0), t(m, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        double p = 1.0;
-        for (std::size_t k = 0; k < s.size(); ++k) {
-            s[k] += p;
-            if (k < m) t[k] += ys[i] * p;
-            p *= xs[i];
-        }
-    }
+    // S_k = Σ x^k and T_k = Σ y x^k, each x^k by repeated multiplication, summed in point order.
+    const std::size_t rows = 2 * m - 1;
+    std::vector<double> s(rows, 0.0), t(m, 0.0), table;
+    for_each_block(n, padded_rows(rows), table, [&](std::size_t start, std::size_t len) {
+        double* p = table.data();
+        for (std::size_t i = 0; i < len; ++i) p[i] = 1.0;
+        for (std::size_t k = 1; k < rows; ++k)
+            for (std::size_t i = 0; i < len; ++i) p[k * kBlock + i] = p[(k - 1) * kBlock + i] * xs[start + i];
+        accumulate(s.data(), p, rows, len, nullptr);
+        accumulate(t.data(), p, m, len, ys.data() + start);
+    });
     Matrix a(m, std::vector<double>(m));
     for (std::size_t i = 0; i < m; ++i)
         for (std::size_t j = 0; j < m; ++j) a[i][j] = s[i + j];
@@ -332,7 +419,7 @@ std::optional<PolyFit> _polyfit_normal_eq(std::span<const double> xs, std::span<
     if (coefs && condition(a, inv, pivots) <= kMaxCondition) {
         PolyFit fit;
         fit.coefs = std::move(*coefs);
-        goodness(fit, xs, ys, [&](double x) { return _polyval(fit.coefs, x); });
+        goodness(fit, xs, ys);
         fit.se = standard_errors(fit.sigma, inv, m);
         return fit;
     }
