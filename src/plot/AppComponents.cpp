@@ -1,7 +1,10 @@
 #include "plot/AppComponents.h"
 
+#include "plot/FitOverlay.h"
+#include "plot/FunctionCurveDrawing.h"
 #include "plot/MoDiagramFigure.h"
 #include "plot/Observers.h"
+#include "plot/ScaleArrowDrawing.h"
 
 namespace quorvex::plot {
 
@@ -10,6 +13,7 @@ AppComponents::AppComponents(AppState& app_state, AppServices services)
     connect_hooks();
     composer.init_figure();
     observers_ = install_plot_observers(state, axes, composer, view, debouncer);
+    scale_arrows._refresh_scale_arrow_list();
 }
 
 // Each hook is filled by the component that owns the operation.
@@ -33,9 +37,13 @@ void AppComponents::connect_hooks() {
     appendix.show_mo_diagram = [this](const appendix::MoDiagram& d) { open_mo_diagram(windows, d); };
     hooks.save_project_bundle = [this] { bundle.save_project_bundle(); };
     hooks.load_project_bundle = [this] { bundle.load_project_bundle(); };
+    hooks._refresh_scale_arrow_list = [this] { scale_arrows._refresh_scale_arrow_list(); };
     hooks._cvseg_refresh_target_list = [this] { cvseg._cvseg_refresh_target_list(); };
     composer.hooks.draw_cv_segments = [this](std::size_t k, const DrawnSeries& s, const figure::LineProps& p,
                                              bool scatter) { return cvseg_drawer.draw(k, s, p, scatter); };
+    composer.hooks.add_fit = [this](const DrawnSeries& s) { add_fit(state, view, s); };
+    composer.hooks.draw_function_curve = [this](figure::Axes& a) { draw_function_curve(state.plot.func, a); };
+    composer.hooks._draw_scale_arrow = [this] { _draw_scale_arrow(state, view); };
 }
 
 }  // namespace quorvex::plot

@@ -16,6 +16,8 @@
 #include "core/data/FilesController.h"
 #include "core/sim/ui/SimController.h"
 #include "core/persist/ProjectBundle.h"
+#include "core/expr/FunctionPlotController.h"
+#include "core/plot/ScaleArrowController.h"
 #include "figure/Figure.h"
 #include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
@@ -71,6 +73,8 @@ public:
     // CV segments: the block's operations and the drawing of target series.
     cvseg::CvSegController cvseg{ctx};
     CvSegDrawer cvseg_drawer{cvseg};
+    ScaleArrowController scale_arrows{ctx};
+    expr::FunctionPlotController function_plot{ctx};
 
 private:
     void connect_hooks();

@@ -463,15 +463,20 @@ TEST_F(PlotTabs, StyleControls) {
 }
 
 // The places kept for the frames of later subsystems exist, empty, in their tabs.
-TEST_F(PlotTabs, PlacesForLaterFrames) {
+TEST_F(PlotTabs, FramesSitInTheirPlaces) {
     EXPECT_EQ(window.range_ticks_tab()->scale_arrow_slot()->objectName(), "scale_arrow_slot");
-    for (QWidget* slot : {window.style_tab()->regression_slot(), window.style_tab()->function_plot_slot(),
-                          window.style_tab()->cvseg_slot(), window.range_ticks_tab()->scale_arrow_slot()}) {
+    const std::pair<QWidget*, const char*> filled[] = {
+        {window.style_tab()->regression_slot(), "regression_frame"},
+        {window.style_tab()->function_plot_slot(), "function_plot_group"},
+        {window.style_tab()->cvseg_slot(), "cvseg_block"},
+        {window.range_ticks_tab()->scale_arrow_slot(), "scale_arrow_editor"},
+    };
+    for (const auto& [slot, frame] : filled) {
         ASSERT_NE(slot, nullptr);
         ASSERT_NE(slot->layout(), nullptr);
-        EXPECT_EQ(slot->layout()->count(), 0);
+        ASSERT_EQ(slot->layout()->count(), 1);
+        EXPECT_EQ(slot->layout()->itemAt(0)->widget()->objectName(), frame);
     }
-    EXPECT_TRUE(window.style_tab()->isAncestorOf(window.style_tab()->cvseg_slot()));
 }
 
 // "最小" and "標準" in the footer size the window.

@@ -71,6 +71,10 @@ struct ScaleArrowSettings {
 
     // Position of the arrow last loaded into the editor; -1 for none. Editor state, not a setting.
     Var<int> scale_arrow_sel_idx{-1};
+    // The list as shown, one line per arrow, and its chosen line (-1: none). The chosen line,
+    // not scale_arrow_sel_idx, decides which arrow "変更を反映" and "削除" act on.
+    Var<std::vector<std::string>> scale_arrow_lines_var{};
+    Var<int> scale_arrow_choice_var{-1};
     // Set while the list is rebuilt after a deletion, so that the list's own selection events
     // do not load an arrow into the editor.
     bool _suppress_scale_arrow_select = false;

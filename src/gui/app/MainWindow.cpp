@@ -27,9 +27,12 @@
 #include "gui/data/FilesTab.h"
 #include "gui/export/SaveImageDialog.h"
 #include "gui/plot/FigureCanvas.h"
+#include "gui/plot/FunctionPlotGroup.h"
 #include "gui/plot/LabelsAxesTab.h"
 #include "gui/plot/NavigationToolbar.h"
 #include "gui/plot/RangeTicksTab.h"
+#include "gui/plot/RegressionFrame.h"
+#include "gui/plot/ScaleArrowEditor.h"
 #include "gui/plot/SeriesStyleDialog.h"
 #include "gui/plot/StyleTab.h"
 #include "gui/sim/SimTab.h"
@@ -173,11 +176,20 @@ QWidget* MainWindow::build_labels_axes_tab(QWidget* parent) {
 
 QWidget* MainWindow::build_range_ticks_tab(QWidget* parent) {
     range_ticks_tab_ = new RangeTicksTab(app_.ctx, app_.axes, parent);
+    range_ticks_tab_->scale_arrow_slot()->layout()->addWidget(new ScaleArrowEditor(app_.ctx, app_.scale_arrows));
     return range_ticks_tab_;
 }
 
 QWidget* MainWindow::build_style_tab(QWidget* parent) {
     style_tab_ = new StyleTab(app_.ctx, parent);
+    auto* regression = new RegressionFrame(app_.ctx);
+    style_tab_->regression_slot()->layout()->addWidget(regression);
+    app_.composer.hooks.refill_fit_report = [regression](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;
+        regression->_update_fit_report_text(text);
+    };
+    style_tab_->function_plot_slot()->layout()->addWidget(new FunctionPlotGroup(app_.ctx, app_.function_plot));
     QWidget* cvseg = style_tab_->cvseg_slot();
     cvseg->layout()->addWidget(new CvSegBlock(app_.ctx, app_.cvseg, cvseg));
     return style_tab_;
