@@ -13,9 +13,11 @@
 #include "core/app/Scheduler.h"
 #include "core/appendix/AppendixController.h"
 #include "core/data/FilesController.h"
+#include "core/detect/DetectController.h"
 #include "figure/Figure.h"
 #include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
+#include "plot/DetectMarkers.h"
 #include "plot/FigureWindows.h"
 #include "plot/PlotComposer.h"
 #include "plot/PlotView.h"
@@ -55,6 +57,9 @@ public:
     AnalysisOverlay overlay{ctx, view, composer};
     // Appendix tab: molecular weight and the Gaussian 16 frame.
     appendix::AppendixController appendix{ctx};
+    // Detect tab and its markers on the main graph.
+    detect::DetectController detect{ctx};
+    DetectMarkers det_markers{view};
 
 private:
     void connect_hooks();
