@@ -73,12 +73,12 @@ void DetectMarkers::_det_clear_annotations() {
     view_.redraw_later();
 }
 
-void DetectMarkers::draw(const detect::MarkerRequest& m) {
+void DetectMarkers::draw(detect::MarkerRequest m) {
     figure::Axes& axes = m.right && view_.ax2 ? *view_.ax2 : view_.main_axes();
     const auto color = figure::parse_color(m.color);
     if (!color) throw std::invalid_argument("not a colour: " + m.color);
     figure::ScatterProps props{*color, figure::Marker::Circle, m.area_pt2};
-    figure::Scatter& s = axes.scatter(m.xs, m.ys, props);
+    figure::Scatter& s = axes.scatter(std::move(m.xs), std::move(m.ys), props);
     s.zorder = kMarkerZorder;
     det_artists_.emplace_back(axes.id(), s.id());
 }
@@ -101,7 +101,7 @@ void DetectMarkers::connect(detect::DetectController& detect, PlotComposer& comp
     h.collect_all_series = [this] { return _det_collect_all_series(); };
     h.x_limits = [this](bool right) { return x_limits(right); };
     h.y_limits = [this](bool right) { return y_limits(right); };
-    h.draw_markers = [this](const detect::MarkerRequest& m) { draw(m); };
+    h.draw_markers = [this](detect::MarkerRequest m) { draw(std::move(m)); };
     h.clear_annotations = [this] { _det_clear_annotations(); };
     h.rebuild_legend = [this] { rebuild_legend(); };
     h.request_redraw = [this] { view_.redraw_later(); };

@@ -32,7 +32,7 @@ public:
     std::vector<detect::SeriesEntry> _det_collect_all_series() const;
     // Takes every marker of the last run off the graph and asks for a redraw.
     void _det_clear_annotations();
-    void draw(const detect::MarkerRequest& request);
+    void draw(detect::MarkerRequest request);
     // Current limits of the main (false) or right (true) axes; absent when it does not exist.
     std::optional<std::pair<double, double>> x_limits(bool right) const;
     std::optional<std::pair<double, double>> y_limits(bool right) const;

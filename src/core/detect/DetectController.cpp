@@ -77,19 +77,29 @@ void DetectController::_det_run() {
     if (st.detect.det_only_in_view_var.get())
         for (const bool right : {false, true}) view[right] = limits(plot.x_limits, right);
 
-    std::vector<DetectResult> results;
+    // Every series is searched before the results are stored, so that their list is sized
+    // once; a noisy series can have hundreds of thousands of extrema.
+    std::vector<std::pair<const SeriesEntry*, PeakIndexes>> found;
+    std::size_t total = 0;
     for (const int row : det_selection_var.get()) {
         if (row < 0 || static_cast<std::size_t>(row) >= entries_.size()) continue;
         const SeriesEntry& entry = entries_[row];
         try {
-            const PeakIndexes found =
-                detect_in_series(entry, options, view[entry.side == "right"], ctx_.hooks, results);
-            if (st.detect.det_annotate_var.get()) draw_markers(entry, found);
+            PeakIndexes peaks = search_series(entry, options, view[entry.side == "right"], ctx_.hooks);
+            total += peaks.maxima.size() + peaks.minima.size();
+            found.emplace_back(&entry, std::move(peaks));
         } catch (const std::exception& e) {
             log::exception("detection error: " + entry.label, e);
         }
     }
-    st.det_results_cache = std::move(results);
+    // The previous run's storage is reused: its results are replaced either way.
+    std::vector<DetectResult>& results = st.det_results_cache;
+    results.clear();
+    results.reserve(total);
+    for (const auto& [entry, peaks] : found) {
+        append_results(*entry, peaks, results);
+        if (st.detect.det_annotate_var.get()) draw_markers(*entry, peaks);
+    }
     _det_tree_fill();
     if (st.plot.axes.legend_var.get()) plot.rebuild_legend();
     plot.request_redraw();
@@ -102,12 +112,14 @@ void DetectController::draw_markers(const SeriesEntry& entry, const PeakIndexes&
     const auto draw = [&](const std::vector<std::size_t>& indexes, const std::string& color, const char* fallback) {
         if (indexes.empty()) return;
         MarkerRequest m{entry.side == "right", {}, {}, color.empty() ? fallback : color, *area};
+        m.xs.reserve(indexes.size());
+        m.ys.reserve(indexes.size());
         for (const std::size_t k : indexes) {
             m.xs.push_back(entry.xs[k]);
             m.ys.push_back(entry.ys[k]);
         }
         try {
-            plot.draw_markers(m);
+            plot.draw_markers(std::move(m));
         } catch (...) {
             // A marker that cannot be drawn does not stop the run.
         }

@@ -31,7 +31,7 @@ struct DetectPlotHooks {
     Hook<std::optional<XLimits>(bool right)> y_limits;
     // Draws markers above everything else, without legend entry (on the left axes when
     // there is no right one); throws when it cannot.
-    Hook<void(const MarkerRequest&)> draw_markers;
+    Hook<void(MarkerRequest)> draw_markers;
     // `_det_clear_annotations`: takes every marker of the last run off the graph.
     Hook<void()> clear_annotations;
     // The main legend again from the labelled series of both axes.

@@ -40,12 +40,15 @@ std::vector<double> search_values(const SeriesEntry& entry, bool use_lpf, const 
     return entry.ys;
 }
 
-PeakIndexes detect_in_series(const SeriesEntry& entry, const DetectOptions& o, std::optional<XLimits> xlim,
-                             const Hooks& hooks, std::vector<DetectResult>& results) {
+PeakIndexes search_series(const SeriesEntry& entry, const DetectOptions& o, std::optional<XLimits> xlim,
+                          const Hooks& hooks) {
     std::vector<double> filtered;
     if (o.use_lpf) filtered = search_values(entry, true, hooks);
     const std::span<const double> ys = o.use_lpf ? std::span<const double>(filtered) : std::span(entry.ys);
-    PeakIndexes found = _detect_peaks_core(entry.xs, ys, o.find_max, o.find_min, o.min_prom, o.min_pts, o.min_dx, xlim);
+    return _detect_peaks_core(entry.xs, ys, o.find_max, o.find_min, o.min_prom, o.min_pts, o.min_dx, xlim);
+}
+
+void append_results(const SeriesEntry& entry, const PeakIndexes& found, std::vector<DetectResult>& results) {
     const auto add = [&](const std::vector<std::size_t>& indexes, const char* peak) {
         for (const std::size_t k : indexes)
             results.push_back(
@@ -53,6 +56,12 @@ PeakIndexes detect_in_series(const SeriesEntry& entry, const DetectOptions& o, s
     };
     add(found.maxima, "max");
     add(found.minima, "min");
+}
+
+PeakIndexes detect_in_series(const SeriesEntry& entry, const DetectOptions& o, std::optional<XLimits> xlim,
+                             const Hooks& hooks, std::vector<DetectResult>& results) {
+    PeakIndexes found = search_series(entry, o, xlim, hooks);
+    append_results(entry, found, results);
     return found;
 }
 

@@ -42,6 +42,12 @@ DetectOptions read_detect_options(const DetectSettings& settings);
 // connected, fails or returns a list of another length.
 std::vector<double> search_values(const SeriesEntry& entry, bool use_lpf, const Hooks& hooks);
 
+// The search of one series on the values `search_values` gives.
+PeakIndexes search_series(const SeriesEntry& entry, const DetectOptions& options, std::optional<XLimits> xlim,
+                          const Hooks& hooks);
+// One result per maximum, then per minimum, in index order, with the drawn (unfiltered) values.
+void append_results(const SeriesEntry& entry, const PeakIndexes& found, std::vector<DetectResult>& results);
+
 // Searches one series and appends its results (maxima, then minima, in index order) with the
 // drawn, unfiltered values; returns the indexes found.
 PeakIndexes detect_in_series(const SeriesEntry& entry, const DetectOptions& options, std::optional<XLimits> xlim,

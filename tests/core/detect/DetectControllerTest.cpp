@@ -42,7 +42,7 @@ protected:
         det.plot.collect_all_series = [this] { return drawn; };
         det.plot.x_limits = [this](bool right) { return x_limits[right]; };
         det.plot.y_limits = [this](bool right) { return y_limits[right]; };
-        det.plot.draw_markers = [this](const MarkerRequest& m) { markers.push_back(m); };
+        det.plot.draw_markers = [this](MarkerRequest m) { markers.push_back(std::move(m)); };
         det.plot.clear_annotations = [this] {
             markers.clear();
             ++clears;
