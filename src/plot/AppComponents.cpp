@@ -34,6 +34,7 @@ void AppComponents::connect_hooks() {
     analysis.overlay.apply = [this] { overlay._an_apply_preview_overlay(); };
     analysis.overlay.remove = [this] { overlay.remove(); };
     composer.hooks.remove_analysis_overlay = [this] { overlay.remove(); };
+    det_markers.connect(detect, composer);
     appendix.show_mo_diagram = [this](const appendix::MoDiagram& d) { open_mo_diagram(windows, d); };
     hooks.save_project_bundle = [this] { bundle.save_project_bundle(); };
     hooks.load_project_bundle = [this] { bundle.load_project_bundle(); };

@@ -14,14 +14,16 @@
 #include "core/appendix/AppendixController.h"
 #include "core/cvseg/CvSegController.h"
 #include "core/data/FilesController.h"
-#include "core/sim/ui/SimController.h"
-#include "core/persist/ProjectBundle.h"
+#include "core/detect/DetectController.h"
 #include "core/expr/FunctionPlotController.h"
+#include "core/persist/ProjectBundle.h"
 #include "core/plot/ScaleArrowController.h"
+#include "core/sim/ui/SimController.h"
 #include "figure/Figure.h"
 #include "plot/AnalysisOverlay.h"
 #include "plot/AxesUpdater.h"
 #include "plot/CvSegDrawer.h"
+#include "plot/DetectMarkers.h"
 #include "plot/FigureWindows.h"
 #include "plot/ImageExporter.h"
 #include "plot/PlotComposer.h"
@@ -75,6 +77,9 @@ public:
     CvSegDrawer cvseg_drawer{cvseg};
     ScaleArrowController scale_arrows{ctx};
     expr::FunctionPlotController function_plot{ctx};
+    // Detect tab and its markers on the main graph.
+    detect::DetectController detect{ctx};
+    DetectMarkers det_markers{view};
 
 private:
     void connect_hooks();

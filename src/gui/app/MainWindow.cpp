@@ -54,7 +54,7 @@ constexpr TabSpec kTabs[] = {
     {"ラベル・軸", true, true, &MainWindow::build_labels_axes_tab},
     {"範囲・目盛", true, true, &MainWindow::build_range_ticks_tab},
     {"スタイル", true, true, &MainWindow::build_style_tab},
-    {"検出", false, false, nullptr},
+    {"検出", false, false, &MainWindow::build_detect_tab},
     {"解析", true, true, &MainWindow::build_analysis_tab},
     {"メモ", true, false, &MainWindow::build_notes_tab},
     {"付録", false, false, &MainWindow::build_appendix_tab},

@@ -74,6 +74,7 @@ public:
     QWidget* build_range_ticks_tab(QWidget* parent);
     QWidget* build_style_tab(QWidget* parent);
     QWidget* build_analysis_tab(QWidget* parent);  // defined with the tab, gui/analysis/AnalysisTab.cpp
+    QWidget* build_detect_tab(QWidget* parent);    // defined with the tab, gui/detect/DetectTab.cpp
     QWidget* build_appendix_tab(QWidget* parent);
     QWidget* build_sim_tab(QWidget* parent);
     QWidget* build_notes_tab(QWidget* parent);
