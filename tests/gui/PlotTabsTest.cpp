@@ -20,6 +20,7 @@
 
 #include "figure/Artist.h"
 #include "gui/app/MainWindow.h"
+#include "gui/data/FilesTab.h"
 #include "gui/plot/LabelsAxesTab.h"
 #include "gui/plot/NavigationToolbar.h"
 #include "gui/plot/RangeTicksTab.h"
