@@ -40,6 +40,11 @@ FigureOutputs figure_outputs(const Args& args, const std::string& command) {
     if (!outputs.out && !outputs.describe) throw UsageError{command + " needs -o OUT or --describe"};
     if (outputs.out && !figure::format_for_path(QString::fromStdString(*outputs.out)))
         throw UsageError{"the output must end in .png, .svg or .pdf"};
+    // A malformed size option is a usage error before anything is read or drawn; the values
+    // themselves are applied to the settings in force once the graph is drawn.
+    image_export::ImageExportSettings settings;
+    image_export::SaveImageOptions options;
+    apply_image_export_args(args, settings, options);
     return outputs;
 }
 

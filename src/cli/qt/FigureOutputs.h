@@ -25,7 +25,8 @@ struct FigureOutputs {
     std::optional<std::string> out;  // .png, .svg or .pdf
     bool describe = false;
 };
-// Throws UsageError when neither -o nor --describe is given or OUT has another extension.
+// Throws UsageError when neither -o nor --describe is given, OUT has another extension or an
+// image-export option is malformed.
 FigureOutputs figure_outputs(const Args& args, const std::string& command);
 
 // Describes the drawn figure, then saves it with the image-export settings in `app`'s state
