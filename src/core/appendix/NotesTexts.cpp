@@ -82,7 +82,7 @@ void append_example(std::string& out, const Example& e, std::size_t& next) {
     out += ' ';
     out += e.quantity;
     out += "：";
-    for (int k = 0; k < e.labels; ++k) {
+    for (std::size_t k = 0; k < e.labels; ++k) {
         if (k) out += ",\u3000";
         out += kLabelCheatSheet[next++];
     }

@@ -47,7 +47,9 @@ TEST(PreviewText, ListsAtMost800RowsAndCountsTheRest) {
         const auto start = text.rfind('\n', text.size() - 2) + 1;
         EXPECT_EQ(text.substr(start), c.last_line + "\n") << c.rows;
         const bool plain = c.layout == PreviewLayout::Plain;
-        if (c.rows > 800) EXPECT_NE(text.find(plain ? "\n799.0,799.0\n" : "\n799,799\n"), std::string::npos);
+        if (c.rows > 800) {
+            EXPECT_NE(text.find(plain ? "\n799.0,799.0\n" : "\n799,799\n"), std::string::npos);
+        }
     }
 }
 
