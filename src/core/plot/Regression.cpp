@@ -32,27 +32,36 @@ void for_each_block(std::size_t n, std::size_t rows, std::vector<double>& table,
     for (std::size_t start = 0; start < n; start += kBlock) fill(start, std::min(kBlock, n - start));
 }
 
-// Rows of a block table rounded up to whole groups of eight, the extra rows left zero.
-constexpr std::size_t padded_rows(std::size_t rows) {
-    return (rows + 7) / 8 * 8;
+// sums[k] += rows[k][i] (times weights[i] when given) for i in order, k < W; the W sums in
+// registers, so that the additions of one point do not wait on each other.
+template <bool Weighted, std::size_t W>
+void accumulate_group(double* sums, const double* rows, std::size_t len, const double* weights) {
+    double acc[W];
+    for (std::size_t j = 0; j < W; ++j) acc[j] = sums[j];
+    for (std::size_t i = 0; i < len; ++i)
+        for (std::size_t j = 0; j < W; ++j)
+            if constexpr (Weighted)
+                acc[j] += rows[j * kBlock + i] * weights[i];
+            else
+                acc[j] += rows[j * kBlock + i];
+    for (std::size_t j = 0; j < W; ++j) sums[j] = acc[j];
 }
 
-// sums[k] += table[k][i] (times weights[i] when given) for i in order, k < count; eight sums
-// at a time in registers, so that the additions of one point do not wait on each other.
+// All `count` sums of a block table: eight at a time, the rest in groups of 4, 2 and 1, so
+// that no work goes to rows that are not there.
 template <bool Weighted>
 void accumulate_rows(double* sums, const double* table, std::size_t count, std::size_t len, const double* weights) {
-    for (std::size_t k0 = 0; k0 < count; k0 += 8) {
-        double acc[8];
-        for (std::size_t j = 0; j < 8; ++j) acc[j] = k0 + j < count ? sums[k0 + j] : 0.0;
-        const double* rows = table + k0 * kBlock;
-        for (std::size_t i = 0; i < len; ++i)
-            for (std::size_t j = 0; j < 8; ++j)
-                if constexpr (Weighted)
-                    acc[j] += rows[j * kBlock + i] * weights[i];
-                else
-                    acc[j] += rows[j * kBlock + i];
-        for (std::size_t j = 0; j < 8 && k0 + j < count; ++j) sums[k0 + j] = acc[j];
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) accumulate_group<Weighted, 8>(sums + k, table + k * kBlock, len, weights);
+    if (k + 4 <= count) {
+        accumulate_group<Weighted, 4>(sums + k, table + k * kBlock, len, weights);
+        k += 4;
     }
+    if (k + 2 <= count) {
+        accumulate_group<Weighted, 2>(sums + k, table + k * kBlock, len, weights);
+        k += 2;
+    }
+    if (k < count) accumulate_group<Weighted, 1>(sums + k, table + k * kBlock, len, weights);
 }
 
 void accumulate(double* sums, const double* table, std::size_t count, std::size_t len, const double* weights) {
@@ -239,7 +248,7 @@ std::optional<BasisSolution> solve_by_gram(std::span<const double> xs, std::span
                                            double centre, double inv) {
     const std::size_t rows = 2 * m - 1;
     std::vector<double> moments(rows, 0.0), rhs(m, 0.0), table;
-    for_each_block(xs.size(), padded_rows(rows), table, [&](std::size_t start, std::size_t len) {
+    for_each_block(xs.size(), rows, table, [&](std::size_t start, std::size_t len) {
         double* b = table.data();
         for (std::size_t i = 0; i < len; ++i) {
             b[i] = 1.0;
@@ -311,9 +320,20 @@ std::optional<BasisSolution> solve_by_qr(std::span<const double> xs, std::span<c
     return out;
 }
 
-std::optional<PolyFit> stable_fit(std::span<const double> xs, std::span<const double> ys, std::size_t m) {
-    const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
-    const double centre = 0.5 * (*lo + *hi), half = 0.5 * (*hi - *lo);
+// Over X in [lo, hi] the diagonal of the raw normal matrix, Σ x^0 .. Σ x^2(m-1), spans at
+// least max(a, 1/b)^2(m-1) with a and b the least and greatest |x|, and a symmetric positive
+// matrix's condition number is at least the spread of its diagonal (its 1-norm condition at
+// least that over m). Whether that bound alone, with a wide margin, rules the raw system out.
+bool raw_hopeless(double lo, double hi, std::size_t m) {
+    const double a = lo > 0 ? lo : hi < 0 ? -hi : 0.0;
+    const double b = std::max(std::fabs(lo), std::fabs(hi));
+    const double spread = std::pow(std::max(a, 1.0 / b), 2.0 * static_cast<double>(m - 1));
+    return spread > 1e3 * static_cast<double>(m) * kMaxCondition;
+}
+
+std::optional<PolyFit> stable_fit(std::span<const double> xs, std::span<const double> ys, std::size_t m, double lo,
+                                  double hi) {
+    const double centre = 0.5 * (lo + hi), half = 0.5 * (hi - lo);
     if (!(half > 0) || !std::isfinite(half)) return std::nullopt;
     const double inv = 1.0 / half;
     auto basis = solve_by_gram(xs, ys, m, centre, inv);
@@ -397,10 +417,19 @@ std::optional<PolyFit> _polyfit_normal_eq(std::span<const double> xs, std::span<
     xs = xs.first(n);
     ys = ys.first(n);
     const std::size_t m = static_cast<std::size_t>(degree) + 1;
+    const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
+    // The raw system is solved unless it is singular or too ill-conditioned to trust. With fewer
+    // distinct X than coefficients no polynomial is determined; otherwise the problem is solved in
+    // a stable basis.
+    const auto fallback = [&]() -> std::optional<PolyFit> {
+        if (!enough_distinct(xs, m)) return std::nullopt;
+        return stable_fit(xs, ys, m, *lo, *hi);
+    };
+    if (raw_hopeless(*lo, *hi, m)) return fallback();
     // S_k = Σ x^k and T_k = Σ y x^k, each x^k by repeated multiplication, summed in point order.
     const std::size_t rows = 2 * m - 1;
     std::vector<double> s(rows, 0.0), t(m, 0.0), table;
-    for_each_block(n, padded_rows(rows), table, [&](std::size_t start, std::size_t len) {
+    for_each_block(n, rows, table, [&](std::size_t start, std::size_t len) {
         double* p = table.data();
         for (std::size_t i = 0; i < len; ++i) p[i] = 1.0;
         for (std::size_t k = 1; k < rows; ++k)
@@ -423,10 +452,7 @@ std::optional<PolyFit> _polyfit_normal_eq(std::span<const double> xs, std::span<
         fit.se = standard_errors(fit.sigma, inv, m);
         return fit;
     }
-    // The raw system is singular or too ill-conditioned to trust. With fewer distinct X than
-    // coefficients no polynomial is determined; otherwise solve the problem in a stable basis.
-    if (!enough_distinct(xs, m)) return std::nullopt;
-    return stable_fit(xs, ys, m);
+    return fallback();
 }
 
 std::optional<std::vector<double>> _solve_linear_system(std::vector<std::vector<double>> a, std::vector<double> b) {
