@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "core/base/Error.h"
 #include "core/base/FileIo.h"
@@ -21,7 +22,12 @@ std::vector<std::string> CellTable::RowView::to_strings() const {
     return out;
 }
 
+void CellTable::require_packed() const {
+    if (gap_ != 0) throw std::logic_error("a separated table takes only separated rows");
+}
+
 void CellTable::begin_row() {
+    require_packed();
     rows_.push_back(Row{static_cast<std::uint32_t>(text_end()), static_cast<std::uint32_t>(cell_count())});
 }
 
@@ -51,6 +57,7 @@ void CellTable::append_row_views(const std::vector<std::string_view>& cells, std
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < count; ++i) bytes += cells[i].size();
     check_room(count, bytes);
+    require_packed();
     if (!wide_ && bytes > UINT16_MAX) widen();
     begin_row();
     const std::size_t row_begin = text_end();
@@ -85,11 +92,23 @@ void CellTable::append_cell(std::string_view cell) {
     width_ = std::max<std::size_t>(width_, cell_count() - row.first_cell);
 }
 
+void CellTable::start_separated_row(std::size_t cells) {
+    if (rows_.empty()) gap_ = 1;
+    if (gap_ != 1) throw std::logic_error("a packed table takes no separated rows");
+    if (cell_count() + cells > cell_limit_)
+        throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
+}
+
+void CellTable::take_separated_text(std::string&& text) {
+    text_ = std::move(text);
+}
+
 std::string_view CellTable::adopt_text(std::string&& buffer) {
     text_ = std::move(buffer);
     end16_.clear();
     end32_.clear();
     wide_ = false;
+    gap_ = 0;
     rows_.clear();
     width_ = 0;
     adopting_ = true;
@@ -118,7 +137,7 @@ void CellTable::pop_row() {
     rows_.pop_back();
     if (adopting_)
         written_ = row.text_begin;
-    else
+    else if (gap_ == 0)  // a separated table keeps its text whole
         text_.resize(row.text_begin);
     if (wide_)
         end32_.resize(row.first_cell);
@@ -135,7 +154,7 @@ std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
     if (col >= width_ || col >= stored_cells(row)) return {};
     const Row& r = rows_[row];
     const std::size_t index = std::size_t{r.first_cell} + col;
-    const std::size_t begin = col == 0 ? 0 : end_of(index - 1);
+    const std::size_t begin = col == 0 ? 0 : end_of(index - 1) + gap_;
     return std::string_view(text_.data() + r.text_begin + begin, end_of(index) - begin);
 }
 
