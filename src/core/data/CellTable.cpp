@@ -99,6 +99,46 @@ void CellTable::start_separated_row(std::size_t cells) {
         throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
 }
 
+namespace {
+
+// Appends `from` to `to` converted, a block at a time, handing each copied block of `from`
+// back to the system; `from` ends empty.
+template <typename To, typename From, typename Convert>
+void move_over(std::vector<To>& to, std::vector<From>& from, Convert convert) {
+    constexpr std::size_t kBlock = std::size_t{4} << 20;  // bytes of `from`, a whole number of pages
+    const std::size_t step = kBlock / sizeof(From);
+    to.reserve(to.size() + from.size());
+    for (std::size_t i = 0; i < from.size(); i += step) {
+        const std::size_t end = std::min(from.size(), i + step);
+        std::transform(from.begin() + static_cast<std::ptrdiff_t>(i), from.begin() + static_cast<std::ptrdiff_t>(end),
+                       std::back_inserter(to), convert);
+        release_pages(from.data() + i, (end - i) * sizeof(From));
+    }
+    from = {};
+}
+
+}  // namespace
+
+void CellTable::append_separated(CellTable&& later) {
+    if (later.rows_.empty()) return;
+    if (rows_.empty()) gap_ = 1;
+    if (gap_ != 1 || later.gap_ != 1) throw std::logic_error("only separated tables are joined");
+    if (cell_count() + later.cell_count() > cell_limit_)
+        throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
+    if (later.wide_ && !wide_) widen();
+    const auto first = static_cast<std::uint32_t>(cell_count());
+    const auto same = [](auto end) { return end; };
+    if (!wide_)
+        move_over(end16_, later.end16_, same);
+    else if (later.wide_)
+        move_over(end32_, later.end32_, same);
+    else
+        move_over(end32_, later.end16_, [](std::uint16_t end) { return std::uint32_t{end}; });
+    move_over(rows_, later.rows_, [first](Row row) { return Row{row.text_begin, row.first_cell + first}; });
+    width_ = std::max(width_, later.width_);
+    later = CellTable();
+}
+
 void CellTable::take_separated_text(std::string&& text) {
     text_ = std::move(text);
 }

@@ -79,6 +79,9 @@ public:
         }
         width_ = std::max(width_, count);
     }
+    // Appends the rows of another separated table over the same text, emptying it; its memory
+    // is given back as it is copied, so the two together never need more than the result.
+    void append_separated(CellTable&& later);
     // Hands a separated table the text its rows lie in, kept whole.
     void take_separated_text(std::string&& text);
     // A number made inside the program, stored as its shortest round-trip text.

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <new>
+#include <thread>
 
 #include "core/base/ByteScan.h"
 #include "core/base/Csv.h"
@@ -164,6 +166,33 @@ bool read_separated_rows(std::string_view text, std::size_t begin, char delimite
         ends.push_back(static_cast<std::uint32_t>(n));
         end_row();
     }
+    return true;
+}
+
+// Text from this size on is split in two and its halves read at once when a second core is
+// there; below, starting a thread costs more than it saves.
+constexpr std::size_t kSplitBytes = std::size_t{1} << 20;
+
+// read_separated_rows in two halves at once, split after a line end near the middle: without
+// quoted cells no row spans a line end. Rows and errors are those of one pass: the first half
+// decides first, and a quote in either sends the whole text back to read_rows. `later` is an
+// empty table for the second half.
+bool read_separated_in_two(std::string_view text, std::size_t begin, char delimiter, CellTable& table,
+                           CellTable later) {
+    const std::size_t split = text.find('\n', begin + (text.size() - begin) / 2);
+    if (split == std::string_view::npos) return read_separated_rows(text, begin, delimiter, table);
+    auto second = std::async(std::launch::async, [&] { return read_separated_rows(text, split + 1, delimiter, later); });
+    bool first_ok = false;
+    std::exception_ptr first_error;
+    try {
+        first_ok = read_separated_rows(text.substr(0, split + 1), begin, delimiter, table);
+    } catch (...) {
+        first_error = std::current_exception();
+    }
+    second.wait();
+    if (first_error) std::rethrow_exception(first_error);
+    if (!first_ok || !second.get()) return false;
+    table.append_separated(std::move(later));
     return true;
 }
 
@@ -333,7 +362,10 @@ CellTable read_table(std::string_view text, std::string_view sep, const ReadLimi
     try {
         const auto offset = buffer ? static_cast<std::size_t>(text.data() - buffer->data()) : 0;
         const bool separated = buffer && sep != kWhitespaceSeparator && buffer->size() <= UINT32_MAX;
-        if (separated && read_separated_rows(*buffer, offset, sep.front(), table)) {
+        const bool in_two = separated && text.size() >= kSplitBytes && limits.threads >= 2 &&
+                            std::thread::hardware_concurrency() >= 2;
+        if (separated && (in_two ? read_separated_in_two(*buffer, offset, sep.front(), table, empty_table())
+                                 : read_separated_rows(*buffer, offset, sep.front(), table))) {
             table.take_separated_text(std::move(*buffer));
         } else {
             if (separated) table = empty_table();

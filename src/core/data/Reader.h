@@ -21,6 +21,8 @@ inline constexpr std::size_t kMaxDatasetCells = 200'000'000;
 struct ReadLimits {
     std::uint64_t max_file_bytes = kMaxInputFileBytes;
     std::size_t max_cells = kMaxDatasetCells;
+    // Cores a large file may be split over (at most two are used; 1 reads in one pass).
+    unsigned threads = 2;
 };
 
 // The separator detect_delimiter returns for whitespace mode.
