@@ -7,6 +7,7 @@
 #include <fstream>
 #include <future>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "core/base/ByteScan.h"
@@ -181,7 +182,12 @@ bool read_separated_in_two(std::string_view text, std::size_t begin, char delimi
                            CellTable later) {
     const std::size_t split = text.find('\n', begin + (text.size() - begin) / 2);
     if (split == std::string_view::npos) return read_separated_rows(text, begin, delimiter, table);
-    auto second = std::async(std::launch::async, [&] { return read_separated_rows(text, split + 1, delimiter, later); });
+    std::future<bool> second;
+    try {
+        second = std::async(std::launch::async, [&] { return read_separated_rows(text, split + 1, delimiter, later); });
+    } catch (const std::system_error&) {  // no thread to be had: one pass
+        return read_separated_rows(text, begin, delimiter, table);
+    }
     bool first_ok = false;
     std::exception_ptr first_error;
     try {
@@ -362,8 +368,8 @@ CellTable read_table(std::string_view text, std::string_view sep, const ReadLimi
     try {
         const auto offset = buffer ? static_cast<std::size_t>(text.data() - buffer->data()) : 0;
         const bool separated = buffer && sep != kWhitespaceSeparator && buffer->size() <= UINT32_MAX;
-        const bool in_two = separated && text.size() >= kSplitBytes && limits.threads >= 2 &&
-                            std::thread::hardware_concurrency() >= 2;
+        const bool in_two =
+            separated && text.size() >= kSplitBytes && limits.threads >= 2 && std::thread::hardware_concurrency() >= 2;
         if (separated && (in_two ? read_separated_in_two(*buffer, offset, sep.front(), table, empty_table())
                                  : read_separated_rows(*buffer, offset, sep.front(), table))) {
             table.take_separated_text(std::move(*buffer));
