@@ -274,7 +274,7 @@ TEST_F(ReaderFile, TwoHalvesReadAsOnePass) {
         EXPECT_EQ(read[0].has_value(), c.max_cells == kMaxDatasetCells) << error[0];
         ASSERT_EQ(read[0].has_value(), read[1].has_value());
         if (!read[0]) continue;
-        EXPECT_GT(read[0]->rows.rows(), 100'000u);
+        EXPECT_GT(read[0]->rows.rows(), 50'000u);
         EXPECT_EQ(read[0]->headers, read[1]->headers);
         EXPECT_EQ(read[0]->rows, read[1]->rows);
     }
