@@ -105,7 +105,7 @@ namespace {
 // back to the system; `from` ends empty.
 template <typename To, typename From, typename Convert>
 void move_over(std::vector<To>& to, std::vector<From>& from, Convert convert) {
-    constexpr std::size_t kBlock = std::size_t{4} << 20;  // bytes of `from`, a whole number of pages
+    constexpr std::size_t kBlock = std::size_t{256} << 10;  // bytes of `from`, a whole number of pages
     const std::size_t step = kBlock / sizeof(From);
     to.reserve(to.size() + from.size());
     for (std::size_t i = 0; i < from.size(); i += step) {
