@@ -65,7 +65,7 @@ void reset_peak() {
 }
 
 void load(benchmark::State& state, int rows) {
-    const auto threads = static_cast<unsigned>(state.range(0));
+    const std::size_t split_bytes = state.range(0) == 2 ? 0 : SIZE_MAX;  // two halves or one pass
     const std::string& path = big_file(rows);
     const double file_mb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::size_t held = 0;
@@ -74,7 +74,8 @@ void load(benchmark::State& state, int rows) {
         const long rss_before = status_kb("VmRSS");
         reset_peak();
         {
-            const quorvex::Dataset ds = quorvex::load_single_file(path, "utf-8-sig", "auto", 1, {.threads = threads});
+            const quorvex::Dataset ds =
+                quorvex::load_single_file(path, "utf-8-sig", "auto", 1, {.split_bytes = split_bytes});
             held = ds.rows.memory_bytes();
             benchmark::DoNotOptimize(ds.rows.rows());
         }

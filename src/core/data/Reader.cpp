@@ -170,10 +170,6 @@ bool read_separated_rows(std::string_view text, std::size_t begin, char delimite
     return true;
 }
 
-// Text from this size on is split in two and its halves read at once when a second core is
-// there; below, starting a thread costs more than it saves.
-constexpr std::size_t kSplitBytes = std::size_t{1} << 20;
-
 // read_separated_rows in two halves at once, split after a line end near the middle: without
 // quoted cells no row spans a line end. Rows and errors are those of one pass: the first half
 // decides first, and a quote in either sends the whole text back to read_rows. `later` is an
@@ -368,8 +364,7 @@ CellTable read_table(std::string_view text, std::string_view sep, const ReadLimi
     try {
         const auto offset = buffer ? static_cast<std::size_t>(text.data() - buffer->data()) : 0;
         const bool separated = buffer && sep != kWhitespaceSeparator && buffer->size() <= UINT32_MAX;
-        const bool in_two =
-            separated && text.size() >= kSplitBytes && limits.threads >= 2 && std::thread::hardware_concurrency() >= 2;
+        const bool in_two = separated && text.size() >= limits.split_bytes && std::thread::hardware_concurrency() >= 2;
         if (separated && (in_two ? read_separated_in_two(*buffer, offset, sep.front(), table, empty_table())
                                  : read_separated_rows(*buffer, offset, sep.front(), table))) {
             table.take_separated_text(std::move(*buffer));

@@ -265,10 +265,11 @@ TEST_F(ReaderFile, TwoHalvesReadAsOnePass) {
         const std::string path = write(c.bytes);
         std::optional<Dataset> read[2];
         std::string error[2];
-        for (const unsigned threads : {1u, 2u})
-            error[threads - 1] = quorvex::testing::error_text([&] {
-                read[threads - 1] =
-                    load_single_file(path, "utf-8-sig", "auto", 1, {.max_cells = c.max_cells, .threads = threads});
+        for (const int halves : {0, 1})
+            error[halves] = quorvex::testing::error_text([&] {
+                read[halves] =
+                    load_single_file(path, "utf-8-sig", "auto", 1,
+                                     {.max_cells = c.max_cells, .split_bytes = halves ? 1u << 20 : SIZE_MAX});
             });
         EXPECT_EQ(error[0], error[1]);
         EXPECT_EQ(read[0].has_value(), c.max_cells == kMaxDatasetCells) << error[0];
