@@ -1,7 +1,10 @@
 // Reading large numeric data files: 1,000,000 and 10,000,000 rows of four columns (about 40
-// and 400 MB), with the time, the memory the dataset holds and the peak memory of the read.
+// and 400 MB), in one pass and in two halves at once, with the time, the memory the dataset
+// holds and the peak memory of the read. The files are written to the temporary folder on
+// first use and removed at exit.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,14 +16,22 @@
 
 namespace {
 
+// The generated files, removed when the benchmarks end.
+struct BigFiles {
+    std::string paths[2];
+    ~BigFiles() {
+        for (const auto& p : paths)
+            if (!p.empty()) std::filesystem::remove(p);
+    }
+};
+
 const std::string& big_file(int rows) {
-    static std::string paths[2];
-    std::string& path = paths[rows > 1'000'000 ? 1 : 0];
+    static BigFiles files;
+    std::string& path = files.paths[rows > 1'000'000 ? 1 : 0];
     if (!path.empty()) return path;
     const auto p = std::filesystem::temp_directory_path() /
-                   (rows == 1'000'000 ? std::string("quorvex-bench-1m.csv")
-                                      : "quorvex-bench-" + std::to_string(rows / 1'000'000) + "m.csv");
-    if (!std::filesystem::exists(p)) {
+                   ("quorvex-bench-" + std::to_string(rows / 1'000'000) + "m-" + std::to_string(::getpid()) + ".csv");
+    {
         std::ofstream out(p, std::ios::binary);
         out << "t,E,I,Q\n";
         std::mt19937_64 rng(42);
@@ -54,6 +65,7 @@ void reset_peak() {
 }
 
 void load(benchmark::State& state, int rows) {
+    const std::size_t split_bytes = state.range(0) == 2 ? 0 : SIZE_MAX;  // two halves or one pass
     const std::string& path = big_file(rows);
     const double file_mb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::size_t held = 0;
@@ -62,7 +74,8 @@ void load(benchmark::State& state, int rows) {
         const long rss_before = status_kb("VmRSS");
         reset_peak();
         {
-            const quorvex::Dataset ds = quorvex::load_single_file(path, "utf-8-sig", "auto", 1);
+            const quorvex::Dataset ds =
+                quorvex::load_single_file(path, "utf-8-sig", "auto", 1, {.split_bytes = split_bytes});
             held = ds.rows.memory_bytes();
             benchmark::DoNotOptimize(ds.rows.rows());
         }
@@ -79,11 +92,23 @@ void load(benchmark::State& state, int rows) {
 void BM_LoadSingleFile(benchmark::State& state) {
     load(state, 1'000'000);
 }
-BENCHMARK(BM_LoadSingleFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadSingleFile)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(5);
 
 void BM_LoadTenMillionRows(benchmark::State& state) {
     load(state, 10'000'000);
 }
-BENCHMARK(BM_LoadTenMillionRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadTenMillionRows)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 }  // namespace

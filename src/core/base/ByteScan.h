@@ -22,6 +22,13 @@ inline std::uint64_t matches(std::uint64_t word, char c) {
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// The high bit set in every byte of `word` below 0x20 (control characters: tab, line ends, ...).
+inline std::uint64_t controls(std::uint64_t word) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
+    // The low seven bits plus 0x60 carry into the high bit from 0x20 on, never out of the byte.
+    return ~(((word & kLow7) + 0x6060606060606060ULL) | word) & kHigh;
+}
+
 // How many bytes a result of matches() marks (without a population-count instruction,
 // which the portable build cannot assume).
 inline std::size_t count_marked(std::uint64_t marked) {

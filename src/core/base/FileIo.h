@@ -20,6 +20,10 @@ std::string read_file_bounded(const std::string& path, std::uint64_t max_bytes =
 // megabytes page by page costs more in page faults than the reading itself.
 void prefer_huge_pages(void* data, std::size_t bytes);
 
+// Hands the whole pages inside a block back to the system; the block stays allocated and
+// reads as zeros where pages were given back. For a large buffer whose contents are done with.
+void release_pages(void* data, std::size_t bytes);
+
 // Creates or truncates the file and writes the bytes; a failed open, write or close
 // (a full disk shows at write or close) throws Error with the system's reason.
 void write_file_checked(const std::string& path, std::string_view bytes);

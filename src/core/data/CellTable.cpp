@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "core/base/Error.h"
 #include "core/base/FileIo.h"
@@ -21,7 +22,12 @@ std::vector<std::string> CellTable::RowView::to_strings() const {
     return out;
 }
 
+void CellTable::require_packed() const {
+    if (gap_ != 0) throw std::logic_error("a separated table takes only separated rows");
+}
+
 void CellTable::begin_row() {
+    require_packed();
     rows_.push_back(Row{static_cast<std::uint32_t>(text_end()), static_cast<std::uint32_t>(cell_count())});
 }
 
@@ -51,6 +57,7 @@ void CellTable::append_row_views(const std::vector<std::string_view>& cells, std
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < count; ++i) bytes += cells[i].size();
     check_room(count, bytes);
+    require_packed();
     if (!wide_ && bytes > UINT16_MAX) widen();
     begin_row();
     const std::size_t row_begin = text_end();
@@ -85,11 +92,63 @@ void CellTable::append_cell(std::string_view cell) {
     width_ = std::max<std::size_t>(width_, cell_count() - row.first_cell);
 }
 
+void CellTable::start_separated_row(std::size_t cells) {
+    if (rows_.empty()) gap_ = 1;
+    if (gap_ != 1) throw std::logic_error("a packed table takes no separated rows");
+    if (cell_count() + cells > cell_limit_)
+        throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
+}
+
+namespace {
+
+// Appends `from` to `to` converted, a block at a time, handing each copied block of `from`
+// back to the system; `from` ends empty.
+template <typename To, typename From, typename Convert>
+void move_over(std::vector<To>& to, std::vector<From>& from, Convert convert) {
+    constexpr std::size_t kBlock = std::size_t{256} << 10;  // bytes of `from`, a whole number of pages
+    const std::size_t step = kBlock / sizeof(From);
+    to.reserve(to.size() + from.size());
+    for (std::size_t i = 0; i < from.size(); i += step) {
+        const std::size_t end = std::min(from.size(), i + step);
+        std::transform(from.begin() + static_cast<std::ptrdiff_t>(i), from.begin() + static_cast<std::ptrdiff_t>(end),
+                       std::back_inserter(to), convert);
+        release_pages(from.data() + i, (end - i) * sizeof(From));
+    }
+    from = {};
+}
+
+}  // namespace
+
+void CellTable::append_separated(CellTable&& later) {
+    if (later.rows_.empty()) return;
+    if (rows_.empty()) gap_ = 1;
+    if (gap_ != 1 || later.gap_ != 1) throw std::logic_error("only separated tables are joined");
+    if (cell_count() + later.cell_count() > cell_limit_)
+        throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
+    if (later.wide_ && !wide_) widen();
+    const auto first = static_cast<std::uint32_t>(cell_count());
+    const auto same = [](auto end) { return end; };
+    if (!wide_)
+        move_over(end16_, later.end16_, same);
+    else if (later.wide_)
+        move_over(end32_, later.end32_, same);
+    else
+        move_over(end32_, later.end16_, [](std::uint16_t end) { return std::uint32_t{end}; });
+    move_over(rows_, later.rows_, [first](Row row) { return Row{row.text_begin, row.first_cell + first}; });
+    width_ = std::max(width_, later.width_);
+    later = CellTable();
+}
+
+void CellTable::take_separated_text(std::string&& text) {
+    text_ = std::move(text);
+}
+
 std::string_view CellTable::adopt_text(std::string&& buffer) {
     text_ = std::move(buffer);
     end16_.clear();
     end32_.clear();
     wide_ = false;
+    gap_ = 0;
     rows_.clear();
     width_ = 0;
     adopting_ = true;
@@ -118,7 +177,7 @@ void CellTable::pop_row() {
     rows_.pop_back();
     if (adopting_)
         written_ = row.text_begin;
-    else
+    else if (gap_ == 0)  // a separated table keeps its text whole
         text_.resize(row.text_begin);
     if (wide_)
         end32_.resize(row.first_cell);
@@ -135,7 +194,7 @@ std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
     if (col >= width_ || col >= stored_cells(row)) return {};
     const Row& r = rows_[row];
     const std::size_t index = std::size_t{r.first_cell} + col;
-    const std::size_t begin = col == 0 ? 0 : end_of(index - 1);
+    const std::size_t begin = col == 0 ? 0 : end_of(index - 1) + gap_;
     return std::string_view(text_.data() + r.text_begin + begin, end_of(index) - begin);
 }
 

@@ -9,7 +9,12 @@
 // A reader may hand the table the buffer its text is in (adopt_text) and append cells that
 // are views into that same buffer: the cells are then moved down in place instead of copied
 // into a second buffer, so a file's text is held once.
+//
+// Text whose cells need no unquoting is not even moved: a separated table keeps the text as it
+// was read, every row where it lies and its cells one separator byte apart (append_separated_row,
+// then take_separated_text).
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -56,6 +61,29 @@ public:
     std::string_view adopt_text(std::string&& buffer);
     // Cuts the adopted buffer to the text written; the unused capacity stays allocated.
     void end_adopted();
+    // Appends a row of a separated table: its text begins at `row_begin` of the text handed
+    // over later, and cell i ends at ends[i], where a separator byte follows unless it is the
+    // last cell; the text must stay within 32-bit offsets. Only an empty or separated table
+    // takes such rows, and a separated table no others. Throws Error past the cell limit.
+    void append_separated_row(std::size_t row_begin, const std::uint32_t* ends, std::size_t count) {
+        start_separated_row(count);
+        const std::size_t first = cell_count();
+        rows_.push_back(Row{static_cast<std::uint32_t>(row_begin), static_cast<std::uint32_t>(first)});
+        if (count > 0 && !wide_ && ends[count - 1] - row_begin > UINT16_MAX) widen();
+        if (wide_) {
+            end32_.resize(first + count);
+            for (std::size_t i = 0; i < count; ++i) end32_[first + i] = static_cast<std::uint32_t>(ends[i] - row_begin);
+        } else {
+            end16_.resize(first + count);
+            for (std::size_t i = 0; i < count; ++i) end16_[first + i] = static_cast<std::uint16_t>(ends[i] - row_begin);
+        }
+        width_ = std::max(width_, count);
+    }
+    // Appends the rows of another separated table over the same text, emptying it; its memory
+    // is given back as it is copied, so the two together never need more than the result.
+    void append_separated(CellTable&& later);
+    // Hands a separated table the text its rows lie in, kept whole.
+    void take_separated_text(std::string&& text);
     // A number made inside the program, stored as its shortest round-trip text.
     void append_number(double value);
     // Most cells the table may store (default and ceiling: what 32-bit cell indices allow).
@@ -94,6 +122,8 @@ private:
     std::size_t text_end() const { return adopting_ ? written_ : text_.size(); }
     std::size_t cell_count() const { return wide_ ? end32_.size() : end16_.size(); }
     std::size_t end_of(std::size_t index) const { return wide_ ? end32_[index] : end16_[index]; }
+    void require_packed() const;
+    void start_separated_row(std::size_t cells);
     void push_end(std::size_t relative_end);
     void widen();
     void check_room(std::size_t cells, std::size_t text_bytes) const;
@@ -102,6 +132,7 @@ private:
     std::vector<std::uint16_t> end16_;  // cell ends relative to their row, while no row is longer
     std::vector<std::uint32_t> end32_;  // the same once one is (wide_)
     bool wide_ = false;
+    std::uint8_t gap_ = 0;  // bytes between the cells of a row: 1 in a separated table
     std::vector<Row> rows_;
     std::size_t width_ = 0;
     std::size_t cell_limit_ = UINT32_MAX;

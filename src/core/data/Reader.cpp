@@ -1,10 +1,14 @@
 #include "core/data/Reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "core/base/ByteScan.h"
 #include "core/base/Csv.h"
@@ -20,7 +24,8 @@ namespace {
 // True when the cell begins with an ASCII character other than white space, as nearly every
 // cell does: then it needs no decoding to know it is neither blank nor indented.
 bool starts_plainly(std::string_view cell) {
-    return !cell.empty() && static_cast<unsigned char>(cell[0]) < 0x80 && !unicode::is_space(cell[0]);
+    // Every white-space character of ASCII lies at or below the space.
+    return !cell.empty() && static_cast<unsigned char>(cell[0]) > 0x20 && static_cast<unsigned char>(cell[0]) < 0x80;
 }
 
 bool is_blank(std::string_view cell) {
@@ -109,6 +114,88 @@ void read_rows(std::string_view text, std::string_view sep, CellTable& table) {
         table.append_row_views(cells, n);
         return true;
     });
+}
+
+// Comma or tab mode straight over the text from `begin` on, every row appended where it lies
+// (a separated table). The same rows as read_rows gives, as long as no cell opens with a
+// quote: then it stops and returns false, leaving unquoting to read_rows. Separators and
+// line ends are found eight bytes at a time, several per word.
+bool read_separated_rows(std::string_view text, std::size_t begin, char delimiter, CellTable& table) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::vector<std::uint32_t> ends;
+    std::size_t row_begin = begin;
+    const auto cell_at = [&](std::size_t i) {
+        const std::size_t from = i == 0 ? row_begin : ends[i - 1] + 1;
+        return std::string_view(p + from, ends[i] - from);
+    };
+    const auto end_row = [&] {
+        if (is_comment_cell(cell_at(0))) return;
+        std::size_t count = ends.size();
+        while (count > 0 && is_blank(cell_at(count - 1))) --count;
+        table.append_separated_row(row_begin, ends.data(), count);
+    };
+    // A byte that may end a cell at i; false when the cell after it opens with a quote.
+    const auto at = [&](std::size_t i) {
+        const char c = p[i];
+        if (c == delimiter) {
+            ends.push_back(static_cast<std::uint32_t>(i));
+        } else if (c == '\n' || c == '\r') {
+            // Right at the start of a row a line end ends a blank line (or the LF of a CR LF),
+            // which has no cells.
+            if (i != row_begin || !ends.empty()) {
+                ends.push_back(static_cast<std::uint32_t>(i));
+                end_row();
+                ends.clear();
+            }
+            row_begin = i + 1;
+        } else {
+            return true;  // another control character, found along with the line ends
+        }
+        return i + 1 >= n || p[i + 1] != '"';
+    };
+    if (begin < n && p[begin] == '"') return false;
+    std::size_t pos = begin;
+    for (; pos + 8 <= n; pos += 8) {
+        const std::uint64_t w = bytescan::load8(p + pos);
+        for (std::uint64_t m = bytescan::controls(w) | bytescan::matches(w, delimiter); m != 0; m &= m - 1)
+            if (!at(pos + static_cast<std::size_t>(std::countr_zero(m) / 8))) return false;
+    }
+    for (; pos < n; ++pos)
+        if (!at(pos)) return false;
+    if (row_begin < n || !ends.empty()) {
+        ends.push_back(static_cast<std::uint32_t>(n));
+        end_row();
+    }
+    return true;
+}
+
+// read_separated_rows in two halves at once, split after a line end near the middle: without
+// quoted cells no row spans a line end. Rows and errors are those of one pass: the first half
+// decides first, and a quote in either sends the whole text back to read_rows. `later` is an
+// empty table for the second half.
+bool read_separated_in_two(std::string_view text, std::size_t begin, char delimiter, CellTable& table,
+                           CellTable later) {
+    const std::size_t split = text.find('\n', begin + (text.size() - begin) / 2);
+    if (split == std::string_view::npos) return read_separated_rows(text, begin, delimiter, table);
+    std::future<bool> second;
+    try {
+        second = std::async(std::launch::async, [&] { return read_separated_rows(text, split + 1, delimiter, later); });
+    } catch (const std::system_error&) {  // no thread to be had: one pass
+        return read_separated_rows(text, begin, delimiter, table);
+    }
+    bool first_ok = false;
+    std::exception_ptr first_error;
+    try {
+        first_ok = read_separated_rows(text.substr(0, split + 1), begin, delimiter, table);
+    } catch (...) {
+        first_error = std::current_exception();
+    }
+    second.wait();
+    if (first_error) std::rethrow_exception(first_error);
+    if (!first_ok || !second.get()) return false;
+    table.append_separated(std::move(later));
+    return true;
 }
 
 // Rows that hold at least two numeric cells in this mode, counted up to `enough`.
@@ -231,34 +318,65 @@ DecodedFile read_decoded_file(const std::string& path, const std::string& encodi
     }
 }
 
+// Upper estimates of the rows and cells of the text, so that the table is sized once instead
+// of growing by copies. A small text is counted; a large one is sampled at its start, middle
+// and end, and the densest sample, with room to spare, stands for the whole: capacity that is
+// never filled is never touched, so it costs address space rather than memory.
+struct TableSize {
+    std::size_t rows, cells;
+};
+TableSize estimate_size(std::string_view text, std::string_view sep) {
+    constexpr std::size_t kSample = 256 * 1024;
+    const char delimiter = sep == kWhitespaceSeparator ? ' ' : sep.front();
+    const auto count = [&](std::string_view part) {
+        std::size_t lines = 0, separators = 0;
+        bytescan::count2(part, '\n', delimiter, lines, separators);
+        return TableSize{lines, separators};
+    };
+    if (text.size() <= 4 * kSample) {
+        const TableSize exact = count(text);
+        return {exact.rows + 1, exact.rows + exact.cells + 1};
+    }
+    double rows = 0, cells = 0;
+    for (const std::size_t at : {std::size_t{0}, (text.size() - kSample) / 2, text.size() - kSample}) {
+        const TableSize part = count(text.substr(at, kSample));
+        rows = std::max(rows, static_cast<double>(part.rows));
+        cells = std::max(cells, static_cast<double>(part.rows + part.cells));
+    }
+    const double scale = 1.25 * static_cast<double>(text.size()) / kSample;
+    return {static_cast<std::size_t>(rows * scale) + 16, static_cast<std::size_t>(cells * scale) + 16};
+}
+
 // Every row of the text, split in this mode, trailing blank cells dropped. With `buffer`
-// (the string the text lies in) the table takes the buffer over and the cells are moved down
-// inside it: the text is never held twice.
+// (the string the text lies in) the table takes the buffer over and the text is never held
+// twice: in comma or tab mode the cells stay where they are unless one needs unquoting, and
+// otherwise they are moved down inside the buffer.
 CellTable read_table(std::string_view text, std::string_view sep, const ReadLimits& limits,
                      std::string* buffer = nullptr) {
-    CellTable table;
-    table.set_cell_limit(limits.max_cells);
-    // Separators and line ends bound the number of cells and rows from above, so one cheap
-    // count up front spares the table every reallocation on large files.
-    std::size_t lines = 1, separators = 0;
-    if (sep == kWhitespaceSeparator) {
-        lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-        separators = text.size() / 8;
-    } else {
-        bytescan::count2(text, '\n', sep.front(), lines, separators);
-    }
-    table.reserve(text.size() - std::min(text.size(), separators + lines - 1),
-                  std::min(separators + lines, limits.max_cells), lines);
-    if (buffer) {
-        const auto offset = static_cast<std::size_t>(text.data() - buffer->data());
-        text = table.adopt_text(std::move(*buffer)).substr(offset, text.size());
-    }
+    const TableSize size = estimate_size(text, sep);
+    const auto empty_table = [&] {
+        CellTable table;
+        table.set_cell_limit(limits.max_cells);
+        table.reserve(buffer ? 0 : text.size(), std::min(size.cells, limits.max_cells), size.rows);
+        return table;
+    };
+    CellTable table = empty_table();
     try {
-        read_rows(text, sep, table);
+        const auto offset = buffer ? static_cast<std::size_t>(text.data() - buffer->data()) : 0;
+        const bool separated = buffer && sep != kWhitespaceSeparator && buffer->size() <= UINT32_MAX;
+        const bool in_two = separated && text.size() >= limits.split_bytes && std::thread::hardware_concurrency() >= 2;
+        if (separated && (in_two ? read_separated_in_two(*buffer, offset, sep.front(), table, empty_table())
+                                 : read_separated_rows(*buffer, offset, sep.front(), table))) {
+            table.take_separated_text(std::move(*buffer));
+        } else {
+            if (separated) table = empty_table();
+            if (buffer) text = table.adopt_text(std::move(*buffer)).substr(offset, text.size());
+            read_rows(text, sep, table);
+            table.end_adopted();
+        }
     } catch (const Error& e) {
         throw read_failure(e.what());
     }
-    table.end_adopted();
     if (table.empty()) throw Error("データ行が見つかりません。");
     return table;
 }

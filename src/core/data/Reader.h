@@ -21,6 +21,10 @@ inline constexpr std::size_t kMaxDatasetCells = 200'000'000;
 struct ReadLimits {
     std::uint64_t max_file_bytes = kMaxInputFileBytes;
     std::size_t max_cells = kMaxDatasetCells;
+    // Text from this size on is read in two halves at once when a second core is there (below,
+    // a thread costs more than it saves and the second half's index adds to the peak memory);
+    // SIZE_MAX reads every file in one pass.
+    std::size_t split_bytes = std::size_t{64} << 20;
 };
 
 // The separator detect_delimiter returns for whitespace mode.

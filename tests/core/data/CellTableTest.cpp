@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "core/data/CellTable.h"
 
@@ -33,6 +35,27 @@ TEST(CellTable, NumbersReadBackBitForBit) {
     EXPECT_TRUE(std::isnan(table.number(0, std::size(values))));
     EXPECT_TRUE(std::isnan(table.number(0, std::size(values) + 1)));  // text is not a number
     EXPECT_TRUE(std::isnan(table.number(0, std::size(values) + 5)));  // beyond the width: empty cell
+}
+
+// A separated table reads its cells out of the text as it lies, one separator byte apart;
+// it takes no packed rows, and a packed table no separated ones.
+TEST(CellTable, SeparatedRowsReadInPlace) {
+    const std::string text = "x,yy\n1,,22\nlong";
+    const std::uint32_t row0[] = {1, 4}, row1[] = {6, 7, 10}, row2[] = {15};
+    CellTable table;
+    table.append_separated_row(0, row0, 2);
+    table.append_separated_row(5, row1, 3);
+    table.append_separated_row(11, row2, 1);
+    table.append_separated_row(15, row2, 0);
+    table.take_separated_text(std::string(text));
+    EXPECT_EQ(table.to_vectors(), (std::vector<std::vector<std::string>>{
+                                      {"x", "yy", ""}, {"1", "", "22"}, {"long", "", ""}, {"", "", ""}}));
+    table.pop_row();
+    table.drop_front(1);
+    EXPECT_EQ(table, (CellTable{{"1", "", "22"}, {"long"}}));
+    EXPECT_THROW(table.begin_row(), std::logic_error);
+    CellTable packed{{"a"}};
+    EXPECT_THROW(packed.append_separated_row(0, row0, 1), std::logic_error);
 }
 
 }  // namespace

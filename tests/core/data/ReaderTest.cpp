@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/base/Error.h"
 #include "core/base/FloatParse.h"
@@ -214,6 +216,13 @@ TEST_F(ReaderFile, EveryTextConditionReadsAsTheDecodedText) {
          "utf-8-sig",
          {{"a\nb", "c\"de"}, {"open,1\n2", ""}}},
         {"comments and trailing blanks", "# c\n1, ,\t\n  #x,2\n\n3,\"\"\n", "utf-8-sig", {{"1"}, {"3"}}},
+        {"a quote opening a cell after plain rows", "1,2\n3,\"4\r\n5\"\n", "utf-8-sig", {{"1", "2"}, {"3", "4\n5"}}},
+        {"a quote inside a cell is text", "1,a\"b\n2,\"\n", "utf-8-sig", {{"1", "a\"b"}, {"2", ""}}},
+        {"blank lines, blank rows, a final separator",
+         "\n\r\n1,2,\n,\xE3\x80\x80\n3,",
+         "utf-8-sig",
+         {{"1", "2"}, {"", ""}, {"3", ""}}},
+        {"tab mode with control characters", "1\t2\x01\n\t3\x7F\t\x0B\n", "utf-8-sig", {{"1", "2\x01"}, {"", "3\x7F"}}},
         {"whitespace mode", "1  2\r\n 3\t4  \r\n", "utf-8-sig", {{"1", "2"}, {"3", "4"}}},
         {"a row past 64 KiB", "1,2\n" + long_cell + ",x\n5,6\n", "utf-8", {{"1", "2"}, {long_cell, "x"}, {"5", "6"}}},
         {"cp932", "\x93\x64,1\r\n", "cp932", {{"電", "1"}}},
@@ -225,6 +234,50 @@ TEST_F(ReaderFile, EveryTextConditionReadsAsTheDecodedText) {
         const Dataset from_text = parse_data_text(read_data_file_text(write(c.bytes), c.enc), "auto", 0);
         EXPECT_EQ(ds.headers, from_text.headers);
         EXPECT_EQ(ds.rows, from_text.rows);
+    }
+}
+
+// A large file is read in two halves at once where no cell is quoted; every case gives the
+// dataset, or the error, that one pass gives.
+TEST_F(ReaderFile, TwoHalvesReadAsOnePass) {
+    std::string half;  // 1.2 MB of rows
+    for (int i = 0; half.size() < 1'200'000; ++i) half += std::to_string(i) + ",0.5,-1.5e-03\n";
+    const std::string wide_row = std::string(70000, 'w') + ",1\n";
+    const std::size_t cells = 3 * static_cast<std::size_t>(std::count(half.begin(), half.end(), '\n'));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t max_cells = kMaxDatasetCells;
+    };
+    const Case cases[] = {
+        {"plain", "x,y,z\n" + half + half},
+        {"CR LF, a byte-order mark, blank lines", "\xEF\xBB\xBFx,y\r\n\r\n" + half + "\r\n\r\n" + half},
+        {"a quote opening a cell in the second half", half + half + "1,\"2\n3\"\n" + half},
+        {"a quote opening a cell in the first half", "1,\"a\"\n" + half + half},
+        {"no line end past the middle", half + std::string(3'000'000, '7')},
+        {"a row past 64 KiB in the second half", half + half + wide_row},
+        {"a row past 64 KiB in the first half", wide_row + half + half},
+        {"too many cells in the first half", half + half, cells / 2},
+        {"too many cells by the second half", half + half, cells + cells / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write(c.bytes);
+        std::optional<Dataset> read[2];
+        std::string error[2];
+        for (const int halves : {0, 1})
+            error[halves] = quorvex::testing::error_text([&] {
+                read[halves] =
+                    load_single_file(path, "utf-8-sig", "auto", 1,
+                                     {.max_cells = c.max_cells, .split_bytes = halves ? 1u << 20 : SIZE_MAX});
+            });
+        EXPECT_EQ(error[0], error[1]);
+        EXPECT_EQ(read[0].has_value(), c.max_cells == kMaxDatasetCells) << error[0];
+        ASSERT_EQ(read[0].has_value(), read[1].has_value());
+        if (!read[0]) continue;
+        EXPECT_GT(read[0]->rows.rows(), 50'000u);
+        EXPECT_EQ(read[0]->headers, read[1]->headers);
+        EXPECT_EQ(read[0]->rows, read[1]->rows);
     }
 }
 
