@@ -14,6 +14,19 @@ CellTable::CellTable(std::initializer_list<std::vector<std::string>> rows) {
     for (const auto& r : rows) append_row(r);
 }
 
+const CellTable::Cells& CellTable::empty_cells() {
+    static const Cells none;
+    return none;
+}
+
+CellTable::Cells& CellTable::mut() {
+    if (!s_)
+        s_ = std::make_shared<Cells>();
+    else if (s_.use_count() > 1)
+        s_ = std::make_shared<Cells>(*s_);
+    return *s_;
+}
+
 std::vector<std::string> CellTable::RowView::to_strings() const {
     std::vector<std::string> out;
     out.reserve(size());
@@ -22,23 +35,25 @@ std::vector<std::string> CellTable::RowView::to_strings() const {
 }
 
 void CellTable::begin_row() {
-    rows_.push_back(Row{static_cast<std::uint32_t>(text_end()), static_cast<std::uint32_t>(cell_count())});
+    mut().rows.push_back(Row{static_cast<std::uint32_t>(text_end()), static_cast<std::uint32_t>(cell_count())});
 }
 
 void CellTable::widen() {
     // The first row of 64 KiB or more: every end takes 32 bits from now on.
-    end32_.reserve(std::max(end16_.capacity(), end16_.size() + 1));
-    end32_.assign(end16_.begin(), end16_.end());
-    end16_ = {};
-    wide_ = true;
+    Cells& m = mut();
+    m.end32.reserve(std::max(m.end16.capacity(), m.end16.size() + 1));
+    m.end32.assign(m.end16.begin(), m.end16.end());
+    m.end16 = {};
+    m.wide = true;
 }
 
 void CellTable::push_end(std::size_t relative_end) {
-    if (!wide_ && relative_end > UINT16_MAX) widen();
-    if (wide_)
-        end32_.push_back(static_cast<std::uint32_t>(relative_end));
+    if (!c().wide && relative_end > UINT16_MAX) widen();
+    Cells& m = mut();
+    if (m.wide)
+        m.end32.push_back(static_cast<std::uint32_t>(relative_end));
     else
-        end16_.push_back(static_cast<std::uint16_t>(relative_end));
+        m.end16.push_back(static_cast<std::uint16_t>(relative_end));
 }
 
 void CellTable::check_room(std::size_t cells, std::size_t text_bytes) const {
@@ -51,22 +66,24 @@ void CellTable::append_row_views(const std::vector<std::string_view>& cells, std
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < count; ++i) bytes += cells[i].size();
     check_room(count, bytes);
-    if (!wide_ && bytes > UINT16_MAX) widen();
+    if (!c().wide && bytes > UINT16_MAX) widen();
     begin_row();
+    Cells& m = mut();
     const std::size_t row_begin = text_end();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view cell = cells[i];
-        if (adopting_) {
-            if (cell.data() != text_.data() + written_) std::memmove(text_.data() + written_, cell.data(), cell.size());
-            written_ += cell.size();
+        if (m.adopting) {
+            if (cell.data() != m.text.data() + m.written)
+                std::memmove(m.text.data() + m.written, cell.data(), cell.size());
+            m.written += cell.size();
         } else {
-            text_.append(cell);
+            m.text.append(cell);
         }
         const std::size_t end = text_end() - row_begin;
-        if (wide_)
-            end32_.push_back(static_cast<std::uint32_t>(end));
+        if (m.wide)
+            m.end32.push_back(static_cast<std::uint32_t>(end));
         else
-            end16_.push_back(static_cast<std::uint16_t>(end));
+            m.end16.push_back(static_cast<std::uint16_t>(end));
     }
     width_ = std::max(width_, count);
 }
@@ -74,33 +91,32 @@ void CellTable::append_row_views(const std::vector<std::string_view>& cells, std
 void CellTable::append_cell(std::string_view cell) {
     check_room(1, cell.size());
     const std::size_t end = text_end() + cell.size();
-    Row& row = rows_.back();
-    if (adopting_) {
-        if (cell.data() != text_.data() + written_) std::memmove(text_.data() + written_, cell.data(), cell.size());
-        written_ = end;
+    Cells& m = mut();
+    const Row row = m.rows.back();
+    if (m.adopting) {
+        if (cell.data() != m.text.data() + m.written) std::memmove(m.text.data() + m.written, cell.data(), cell.size());
+        m.written = end;
     } else {
-        text_.append(cell);
+        m.text.append(cell);
     }
     push_end(end - row.text_begin);
     width_ = std::max<std::size_t>(width_, cell_count() - row.first_cell);
 }
 
 std::string_view CellTable::adopt_text(std::string&& buffer) {
-    text_ = std::move(buffer);
-    end16_.clear();
-    end32_.clear();
-    wide_ = false;
-    rows_.clear();
+    // Whatever was stored before is dropped, so nothing shared needs copying.
+    s_ = std::make_shared<Cells>();
+    s_->text = std::move(buffer);
+    s_->adopting = true;
     width_ = 0;
-    adopting_ = true;
-    written_ = 0;
-    return text_;
+    return s_->text;
 }
 
 void CellTable::end_adopted() {
-    if (!adopting_) return;
-    text_.resize(written_);
-    adopting_ = false;
+    if (!c().adopting) return;
+    Cells& m = mut();
+    m.text.resize(m.written);
+    m.adopting = false;
 }
 
 void CellTable::append_number(double value) {
@@ -114,29 +130,32 @@ void CellTable::set_cell_limit(std::size_t cells) {
 }
 
 void CellTable::pop_row() {
-    const Row row = rows_.back();
-    rows_.pop_back();
-    if (adopting_)
-        written_ = row.text_begin;
+    Cells& m = mut();
+    const Row row = m.rows.back();
+    m.rows.pop_back();
+    if (m.adopting)
+        m.written = row.text_begin;
     else
-        text_.resize(row.text_begin);
-    if (wide_)
-        end32_.resize(row.first_cell);
+        m.text.resize(row.text_begin);
+    if (m.wide)
+        m.end32.resize(row.first_cell);
     else
-        end16_.resize(row.first_cell);
+        m.end16.resize(row.first_cell);
 }
 
 std::size_t CellTable::stored_cells(std::size_t row) const {
-    const std::size_t next = row + 1 < rows_.size() ? rows_[row + 1].first_cell : cell_count();
-    return next - rows_[row].first_cell;
+    const auto& rows = c().rows;
+    const std::size_t next = row + 1 < rows.size() ? rows[row + 1].first_cell : cell_count();
+    return next - rows[row].first_cell;
 }
 
 std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
     if (col >= width_ || col >= stored_cells(row)) return {};
-    const Row& r = rows_[row];
+    const Cells& cells = c();
+    const Row& r = cells.rows[row];
     const std::size_t index = std::size_t{r.first_cell} + col;
     const std::size_t begin = col == 0 ? 0 : end_of(index - 1);
-    return std::string_view(text_.data() + r.text_begin + begin, end_of(index) - begin);
+    return std::string_view(cells.text.data() + r.text_begin + begin, end_of(index) - begin);
 }
 
 double CellTable::number(std::size_t row, std::size_t col) const {
@@ -151,35 +170,42 @@ std::vector<std::vector<std::string>> CellTable::to_vectors() const {
 }
 
 void CellTable::drop_front(std::size_t n) {
-    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(std::min(n, rows_.size())));
+    if (n == 0) return;
+    auto& rows = mut().rows;
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(std::min(n, rows.size())));
 }
 
 void CellTable::reserve(std::size_t text_bytes, std::size_t cells, std::size_t rows) {
-    if (!adopting_) text_.reserve(text_bytes);  // an adopted buffer must stay where it is
-    if (wide_)
-        end32_.reserve(cells);
+    Cells& m = mut();
+    if (!m.adopting) m.text.reserve(text_bytes);  // an adopted buffer must stay where it is
+    if (m.wide)
+        m.end32.reserve(cells);
     else
-        end16_.reserve(cells);
-    rows_.reserve(rows);
-    prefer_huge_pages(end16_.data(), end16_.capacity() * sizeof(std::uint16_t));
-    prefer_huge_pages(end32_.data(), end32_.capacity() * sizeof(std::uint32_t));
-    prefer_huge_pages(rows_.data(), rows_.capacity() * sizeof(Row));
+        m.end16.reserve(cells);
+    m.rows.reserve(rows);
+    prefer_huge_pages(m.end16.data(), m.end16.capacity() * sizeof(std::uint16_t));
+    prefer_huge_pages(m.end32.data(), m.end32.capacity() * sizeof(std::uint32_t));
+    prefer_huge_pages(m.rows.data(), m.rows.capacity() * sizeof(Row));
 }
 
 void CellTable::shrink_to_fit() {
-    if (!adopting_) text_.shrink_to_fit();
-    end16_.shrink_to_fit();
-    end32_.shrink_to_fit();
-    rows_.shrink_to_fit();
+    if (!s_) return;
+    Cells& m = mut();
+    if (!m.adopting) m.text.shrink_to_fit();
+    m.end16.shrink_to_fit();
+    m.end32.shrink_to_fit();
+    m.rows.shrink_to_fit();
 }
 
 std::size_t CellTable::memory_bytes() const {
-    return text_.capacity() + end16_.capacity() * sizeof(std::uint16_t) + end32_.capacity() * sizeof(std::uint32_t) +
-           rows_.capacity() * sizeof(Row);
+    if (!s_) return 0;
+    return s_->text.capacity() + s_->end16.capacity() * sizeof(std::uint16_t) +
+           s_->end32.capacity() * sizeof(std::uint32_t) + s_->rows.capacity() * sizeof(Row);
 }
 
 bool operator==(const CellTable& a, const CellTable& b) {
     if (a.rows() != b.rows() || a.width() != b.width()) return false;
+    if (a.shares_cells(b)) return true;
     for (std::size_t r = 0; r < a.rows(); ++r)
         for (std::size_t c = 0; c < a.width(); ++c)
             if (a.cell(r, c) != b.cell(r, c)) return false;

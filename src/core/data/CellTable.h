@@ -9,9 +9,13 @@
 // A reader may hand the table the buffer its text is in (adopt_text) and append cells that
 // are views into that same buffer: the cells are then moved down in place instead of copied
 // into a second buffer, so a file's text is held once.
+//
+// Copies share the stored cells until one of them is changed (copy on write): a copy of a
+// dataset, such as the undo history keeps of every state it can return to, costs no cells.
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +67,9 @@ public:
     // Drops the last row.
     void pop_row();
 
-    std::size_t rows() const { return rows_.size(); }
+    std::size_t rows() const { return c().rows.size(); }
     std::size_t size() const { return rows(); }
-    bool empty() const { return rows_.empty(); }
+    bool empty() const { return c().rows.empty(); }
     std::size_t width() const { return width_; }
     void set_width(std::size_t width) { width_ = width; }
     // Number of cells actually stored in a row (before padding or cutting to the width).
@@ -82,31 +86,46 @@ public:
 
     void reserve(std::size_t text_bytes, std::size_t cells, std::size_t rows);
     void shrink_to_fit();
+    // Bytes of the stored cells, whether or not other copies share them.
     std::size_t memory_bytes() const;
+    // Whether both read the same stored cells (a copy that neither has changed since).
+    bool shares_cells(const CellTable& other) const { return s_ == other.s_; }
+    // Identifies the stored cells: equal for tables that share them, null while none are stored.
+    const void* cells_id() const { return s_.get(); }
 
     friend bool operator==(const CellTable& a, const CellTable& b);
 
 private:
     struct Row {
-        std::uint32_t text_begin;  // where the row's text begins in text_
+        std::uint32_t text_begin;  // where the row's text begins in text
         std::uint32_t first_cell;  // index of its first cell's end
     };
-    std::size_t text_end() const { return adopting_ ? written_ : text_.size(); }
-    std::size_t cell_count() const { return wide_ ? end32_.size() : end16_.size(); }
-    std::size_t end_of(std::size_t index) const { return wide_ ? end32_[index] : end16_[index]; }
+    // What copies share.
+    struct Cells {
+        std::string text;
+        std::vector<std::uint16_t> end16;  // cell ends relative to their row, while no row is longer
+        std::vector<std::uint32_t> end32;  // the same once one is (wide)
+        bool wide = false;
+        std::vector<Row> rows;
+        bool adopting = false;
+        std::size_t written = 0;  // while adopting: the end of the text written so far
+    };
+    // The cells to read (empty ones while there are none) and to write (this table's own,
+    // copied first while another table shares them).
+    const Cells& c() const { return s_ ? *s_ : empty_cells(); }
+    Cells& mut();
+    static const Cells& empty_cells();
+
+    std::size_t text_end() const { return c().adopting ? c().written : c().text.size(); }
+    std::size_t cell_count() const { return c().wide ? c().end32.size() : c().end16.size(); }
+    std::size_t end_of(std::size_t index) const { return c().wide ? c().end32[index] : c().end16[index]; }
     void push_end(std::size_t relative_end);
     void widen();
     void check_room(std::size_t cells, std::size_t text_bytes) const;
 
-    std::string text_;
-    std::vector<std::uint16_t> end16_;  // cell ends relative to their row, while no row is longer
-    std::vector<std::uint32_t> end32_;  // the same once one is (wide_)
-    bool wide_ = false;
-    std::vector<Row> rows_;
+    std::shared_ptr<Cells> s_;
     std::size_t width_ = 0;
     std::size_t cell_limit_ = UINT32_MAX;
-    bool adopting_ = false;
-    std::size_t written_ = 0;  // while adopting: the end of the text written so far
 };
 
 }  // namespace quorvex
