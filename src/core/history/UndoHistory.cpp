@@ -132,10 +132,15 @@ UndoHistory::ListsPtr UndoHistory::capture_lists() const {
         const Dataset& live = state_.datasets[i];
         std::shared_ptr<const Dataset> kept;
         if (lists_) {
+            // Mostly in the same place; moved ones are found anywhere.
             const auto& before = lists_->datasets;
-            const auto it = std::find_if(before.begin(), before.end(),
-                                         [&](const auto& ds) { return same_dataset(*ds, live); });
-            if (it != before.end()) kept = *it;
+            if (i < before.size() && same_dataset(*before[i], live)) {
+                kept = before[i];
+            } else {
+                const auto it = std::find_if(before.begin(), before.end(),
+                                             [&](const auto& ds) { return same_dataset(*ds, live); });
+                if (it != before.end()) kept = *it;
+            }
         }
         if (!kept) kept = std::make_shared<const Dataset>(live);
         same = same && kept == lists_->datasets[i];

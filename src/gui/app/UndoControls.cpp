@@ -45,11 +45,13 @@ UndoControls::UndoControls(history::UndoHistory& history, QWidget* window, QWidg
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);
-    const auto make = [&](const char* text, const char* tip, Var<bool>& possible, void (history::UndoHistory::*act)(),
-                          std::span<const QKeySequence> keys) {
-        auto* b = new QPushButton(text, this);
+    // Arrows, so that the footer keeps its room at the smallest window; the tooltip names them.
+    const auto make = [&](const char* arrow, const char* name, const char* keys_text, Var<bool>& possible,
+                          void (history::UndoHistory::*act)(), std::span<const QKeySequence> keys) {
+        auto* b = new QPushButton(arrow, this);
         set_button_style(b, ButtonStyle::ActionQuaternary);
-        b->setToolTip(tip);
+        b->setAccessibleName(name);
+        b->setToolTip(QString("%1（%2）").arg(QString(name), QString(keys_text)));
         b->setEnabled(possible.get());
         connect(b, &QPushButton::clicked, this, [&history, act] { (history.*act)(); });
         subscriptions_.push_back(possible.observe([b](bool on) { b->setEnabled(on); }));
@@ -61,8 +63,8 @@ UndoControls::UndoControls(history::UndoHistory& history, QWidget* window, QWidg
         h->addWidget(b);
         return b;
     };
-    undo_ = make("元に戻す", "元に戻す（Ctrl+Z）", history.can_undo_var, &history::UndoHistory::undo, kUndoKeys);
-    redo_ = make("やり直し", "やり直し（Ctrl+Shift+Z / Ctrl+Y）", history.can_redo_var, &history::UndoHistory::redo,
+    undo_ = make("↶", "元に戻す", "Ctrl+Z", history.can_undo_var, &history::UndoHistory::undo, kUndoKeys);
+    redo_ = make("↷", "やり直し", "Ctrl+Shift+Z / Ctrl+Y", history.can_redo_var, &history::UndoHistory::redo,
                  kRedoKeys);
     qApp->installEventFilter(this);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Undo and redo in the main window: two small buttons, enabled while there is something to
+// Undo and redo in the main window: two small arrow buttons ("元に戻す", "やり直し"), enabled while there is something to
 // undo or redo, and the keys Ctrl+Z (undo), Ctrl+Shift+Z and Ctrl+Y (redo). A text entry with
 // the focus keeps these keys for its own undo and redo.
 
