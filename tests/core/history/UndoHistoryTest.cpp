@@ -62,7 +62,7 @@ protected:
     AppContext ctx;
     ManualScheduler scheduler;
     FilesController files;
-    ScaleArrowController arrows;
+    plot::ScaleArrowController arrows;
     persist::ProjectBundle bundle;
     UndoHistory history;
     fs::path dir;
@@ -88,6 +88,7 @@ TEST_F(History, EveryKindOfEditUndoesToTheStartAndRedoesToTheEnd) {
         turn();
         states.push_back(snapshot());
     };
+    step([&] { state.read_defaults.default_header_rows_var.set(1); });
     step([&] { files.add_paths({a}); });
     step([&] {
         // Typing: one step for the whole word.
@@ -219,7 +220,7 @@ TEST_F(History, OneOperationIsOneStepAndUndoRecordsNothing) {
     EXPECT_EQ(history.undo_steps(), 2u);
     // A turn that touches nothing the history covers makes no step.
     state.status_var.set("描画しました");
-    state.analysis.an_x_var.set("E");
+    state.analysis.selection.an_x_var.set("E");
     turn();
     EXPECT_EQ(history.undo_steps(), 2u);
 
