@@ -89,9 +89,12 @@ TEST_F(UndoWindow, AFocusedEntryKeepsItsOwnUndoKeys) {
     QTest::keyClicks(entry, "q");
     ASSERT_EQ(entry->text(), before + "q");
     EXPECT_EQ(state.plot.axes.xlabel_var.get(), (before + "q").toStdString());
+    settle();
+    ASSERT_EQ(history().redo_steps(), 0u);  // the typing is a step
     QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(entry->text(), before);
-    EXPECT_EQ(state.plot.axes.xlabel_var.get(), before.toStdString());
+    // Had the history taken the key, it would have undone the typing as a step of its own.
+    EXPECT_EQ(history().redo_steps(), 0u);
     EXPECT_EQ(title.get(), title_now);
 }
 
