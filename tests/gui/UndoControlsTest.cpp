@@ -75,6 +75,7 @@ TEST_F(UndoWindow, AFocusedEntryKeepsItsOwnUndoKeys) {
     ASSERT_EQ(history().redo_steps(), 1u);
     const std::string title_now = title.get();
 
+    window.notebook()->setCurrentIndex(1);  // "ラベル・軸"
     QLineEdit* entry = xlabel_entry();
     ASSERT_NE(entry, nullptr);
     const QString before = entry->text();
