@@ -19,7 +19,7 @@ protected:
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        controls = window.findChild<UndoControls*>();
+        controls = static_cast<UndoControls*>(window.findChild<QWidget*>(UndoControls::kObjectName));
     }
     // Lets the event loop end the turn.
     static void settle() { QTest::qWait(5); }

@@ -42,6 +42,7 @@ bool is_text_entry(const QObject* w) {
 }  // namespace
 
 UndoControls::UndoControls(history::UndoHistory& history, QWidget* window, QWidget* parent) : QWidget(parent) {
+    setObjectName(kObjectName);
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);

@@ -18,6 +18,8 @@ namespace quorvex::gui {
 
 class UndoControls : public QWidget {
 public:
+    static constexpr const char* kObjectName = "UndoControls";
+
     // The shortcuts act anywhere in `window`.
     UndoControls(history::UndoHistory& history, QWidget* window, QWidget* parent);
 
