@@ -9,11 +9,31 @@
 namespace quorvex::plot {
 
 AppComponents::AppComponents(AppState& app_state, AppServices services)
-    : state(app_state), ctx{app_state, services.ui, {}}, windows(services.windows), debouncer(services.scheduler) {
+    : state(app_state),
+      ctx{app_state, services.ui, {}},
+      windows(services.windows),
+      debouncer(services.scheduler),
+      history(app_state, services.scheduler) {
     connect_hooks();
     composer.init_figure();
     observers_ = install_plot_observers(state, axes, composer, view, debouncer);
     scale_arrows._refresh_scale_arrow_list();
+    connect_history();
+}
+
+// The lists put back by undo and redo reach the list widgets as after loading a project, and
+// the graph is drawn again (or cleared when nothing is left to draw).
+void AppComponents::connect_history() {
+    history.lists_restored = [this] {
+        files.on_select_file();
+        cvseg._cvseg_refresh_target_list();
+        scale_arrows._refresh_scale_arrow_list();
+        if (state.datasets.empty() && !state.plot.func.func_enable_var.get())
+            ctx.hooks.clear_current_plot();
+        else
+            ctx.hooks.plot();
+    };
+    history.begin_session();
 }
 
 // Each hook is filled by the component that owns the operation.
@@ -37,7 +57,11 @@ void AppComponents::connect_hooks() {
     det_markers.connect(detect, composer);
     appendix.show_mo_diagram = [this](const appendix::MoDiagram& d) { open_mo_diagram(windows, d); };
     hooks.save_project_bundle = [this] { bundle.save_project_bundle(); };
-    hooks.load_project_bundle = [this] { bundle.load_project_bundle(); };
+    // Its message boxes run the event loop before the load is complete: one step all the same.
+    hooks.load_project_bundle = [this] {
+        const auto whole = history.transaction();
+        bundle.load_project_bundle();
+    };
     hooks._refresh_scale_arrow_list = [this] { scale_arrows._refresh_scale_arrow_list(); };
     hooks._cvseg_refresh_target_list = [this] { cvseg._cvseg_refresh_target_list(); };
     composer.hooks.draw_cv_segments = [this](std::size_t k, const DrawnSeries& s, const figure::LineProps& p,

@@ -16,6 +16,7 @@
 #include "core/data/FilesController.h"
 #include "core/detect/DetectController.h"
 #include "core/expr/FunctionPlotController.h"
+#include "core/history/UndoHistory.h"
 #include "core/persist/ProjectBundle.h"
 #include "core/plot/ScaleArrowController.h"
 #include "core/sim/ui/SimController.h"
@@ -80,9 +81,13 @@ public:
     // Detect tab and its markers on the main graph.
     detect::DetectController detect{ctx};
     DetectMarkers det_markers{view};
+    // Undo and redo of every change to the graph; built last, so that it starts from the
+    // state the components set up.
+    history::UndoHistory history;
 
 private:
     void connect_hooks();
+    void connect_history();
 
     std::vector<Subscription> observers_;
 };

@@ -15,6 +15,19 @@ CellTable::CellTable(std::initializer_list<std::vector<std::string>> rows) {
     for (const auto& r : rows) append_row(r);
 }
 
+const CellTable::Cells& CellTable::empty_cells() {
+    static const Cells none;
+    return none;
+}
+
+CellTable::Cells& CellTable::mut() {
+    if (!s_)
+        s_ = std::make_shared<Cells>();
+    else if (s_.use_count() > 1)
+        s_ = std::make_shared<Cells>(*s_);
+    return *s_;
+}
+
 std::vector<std::string> CellTable::RowView::to_strings() const {
     std::vector<std::string> out;
     out.reserve(size());
@@ -23,28 +36,30 @@ std::vector<std::string> CellTable::RowView::to_strings() const {
 }
 
 void CellTable::require_packed() const {
-    if (gap_ != 0) throw std::logic_error("a separated table takes only separated rows");
+    if (c().gap != 0) throw std::logic_error("a separated table takes only separated rows");
 }
 
 void CellTable::begin_row() {
     require_packed();
-    rows_.push_back(Row{static_cast<std::uint32_t>(text_end()), static_cast<std::uint32_t>(cell_count())});
+    mut().rows.push_back(Row{static_cast<std::uint32_t>(text_end()), static_cast<std::uint32_t>(cell_count())});
 }
 
 void CellTable::widen() {
     // The first row of 64 KiB or more: every end takes 32 bits from now on.
-    end32_.reserve(std::max(end16_.capacity(), end16_.size() + 1));
-    end32_.assign(end16_.begin(), end16_.end());
-    end16_ = {};
-    wide_ = true;
+    Cells& m = mut();
+    m.end32.reserve(std::max(m.end16.capacity(), m.end16.size() + 1));
+    m.end32.assign(m.end16.begin(), m.end16.end());
+    m.end16 = {};
+    m.wide = true;
 }
 
 void CellTable::push_end(std::size_t relative_end) {
-    if (!wide_ && relative_end > UINT16_MAX) widen();
-    if (wide_)
-        end32_.push_back(static_cast<std::uint32_t>(relative_end));
+    if (!c().wide && relative_end > UINT16_MAX) widen();
+    Cells& m = mut();
+    if (m.wide)
+        m.end32.push_back(static_cast<std::uint32_t>(relative_end));
     else
-        end16_.push_back(static_cast<std::uint16_t>(relative_end));
+        m.end16.push_back(static_cast<std::uint16_t>(relative_end));
 }
 
 void CellTable::check_room(std::size_t cells, std::size_t text_bytes) const {
@@ -58,22 +73,24 @@ void CellTable::append_row_views(const std::vector<std::string_view>& cells, std
     for (std::size_t i = 0; i < count; ++i) bytes += cells[i].size();
     check_room(count, bytes);
     require_packed();
-    if (!wide_ && bytes > UINT16_MAX) widen();
+    if (!c().wide && bytes > UINT16_MAX) widen();
     begin_row();
+    Cells& m = mut();
     const std::size_t row_begin = text_end();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view cell = cells[i];
-        if (adopting_) {
-            if (cell.data() != text_.data() + written_) std::memmove(text_.data() + written_, cell.data(), cell.size());
-            written_ += cell.size();
+        if (m.adopting) {
+            if (cell.data() != m.text.data() + m.written)
+                std::memmove(m.text.data() + m.written, cell.data(), cell.size());
+            m.written += cell.size();
         } else {
-            text_.append(cell);
+            m.text.append(cell);
         }
         const std::size_t end = text_end() - row_begin;
-        if (wide_)
-            end32_.push_back(static_cast<std::uint32_t>(end));
+        if (m.wide)
+            m.end32.push_back(static_cast<std::uint32_t>(end));
         else
-            end16_.push_back(static_cast<std::uint16_t>(end));
+            m.end16.push_back(static_cast<std::uint16_t>(end));
     }
     width_ = std::max(width_, count);
 }
@@ -81,20 +98,21 @@ void CellTable::append_row_views(const std::vector<std::string_view>& cells, std
 void CellTable::append_cell(std::string_view cell) {
     check_room(1, cell.size());
     const std::size_t end = text_end() + cell.size();
-    Row& row = rows_.back();
-    if (adopting_) {
-        if (cell.data() != text_.data() + written_) std::memmove(text_.data() + written_, cell.data(), cell.size());
-        written_ = end;
+    Cells& m = mut();
+    const Row row = m.rows.back();
+    if (m.adopting) {
+        if (cell.data() != m.text.data() + m.written) std::memmove(m.text.data() + m.written, cell.data(), cell.size());
+        m.written = end;
     } else {
-        text_.append(cell);
+        m.text.append(cell);
     }
     push_end(end - row.text_begin);
     width_ = std::max<std::size_t>(width_, cell_count() - row.first_cell);
 }
 
 void CellTable::start_separated_row(std::size_t cells) {
-    if (rows_.empty()) gap_ = 1;
-    if (gap_ != 1) throw std::logic_error("a packed table takes no separated rows");
+    if (rows() == 0) mut().gap = 1;
+    if (c().gap != 1) throw std::logic_error("a packed table takes no separated rows");
     if (cell_count() + cells > cell_limit_)
         throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
 }
@@ -120,46 +138,46 @@ void move_over(std::vector<To>& to, std::vector<From>& from, Convert convert) {
 }  // namespace
 
 void CellTable::append_separated(CellTable&& later) {
-    if (later.rows_.empty()) return;
-    if (rows_.empty()) gap_ = 1;
-    if (gap_ != 1 || later.gap_ != 1) throw std::logic_error("only separated tables are joined");
+    if (later.rows() == 0) return;
+    if (rows() == 0) mut().gap = 1;
+    if (c().gap != 1 || later.c().gap != 1) throw std::logic_error("only separated tables are joined");
     if (cell_count() + later.cell_count() > cell_limit_)
         throw Error("too many cells: more than the limit of " + std::to_string(cell_limit_) + " cells");
-    if (later.wide_ && !wide_) widen();
+    if (later.c().wide && !c().wide) widen();
+    // The later table's cells are given back as they are copied, so they must be its own.
+    Cells& from = later.mut();
+    Cells& to = mut();
     const auto first = static_cast<std::uint32_t>(cell_count());
     const auto same = [](auto end) { return end; };
-    if (!wide_)
-        move_over(end16_, later.end16_, same);
-    else if (later.wide_)
-        move_over(end32_, later.end32_, same);
+    if (!to.wide)
+        move_over(to.end16, from.end16, same);
+    else if (from.wide)
+        move_over(to.end32, from.end32, same);
     else
-        move_over(end32_, later.end16_, [](std::uint16_t end) { return std::uint32_t{end}; });
-    move_over(rows_, later.rows_, [first](Row row) { return Row{row.text_begin, row.first_cell + first}; });
+        move_over(to.end32, from.end16, [](std::uint16_t end) { return std::uint32_t{end}; });
+    move_over(to.rows, from.rows, [first](Row row) { return Row{row.text_begin, row.first_cell + first}; });
     width_ = std::max(width_, later.width_);
     later = CellTable();
 }
 
 void CellTable::take_separated_text(std::string&& text) {
-    text_ = std::move(text);
+    mut().text = std::move(text);
 }
 
 std::string_view CellTable::adopt_text(std::string&& buffer) {
-    text_ = std::move(buffer);
-    end16_.clear();
-    end32_.clear();
-    wide_ = false;
-    gap_ = 0;
-    rows_.clear();
+    // Whatever was stored before is dropped, so nothing shared needs copying.
+    s_ = std::make_shared<Cells>();
+    s_->text = std::move(buffer);
+    s_->adopting = true;
     width_ = 0;
-    adopting_ = true;
-    written_ = 0;
-    return text_;
+    return s_->text;
 }
 
 void CellTable::end_adopted() {
-    if (!adopting_) return;
-    text_.resize(written_);
-    adopting_ = false;
+    if (!c().adopting) return;
+    Cells& m = mut();
+    m.text.resize(m.written);
+    m.adopting = false;
 }
 
 void CellTable::append_number(double value) {
@@ -173,29 +191,32 @@ void CellTable::set_cell_limit(std::size_t cells) {
 }
 
 void CellTable::pop_row() {
-    const Row row = rows_.back();
-    rows_.pop_back();
-    if (adopting_)
-        written_ = row.text_begin;
-    else if (gap_ == 0)  // a separated table keeps its text whole
-        text_.resize(row.text_begin);
-    if (wide_)
-        end32_.resize(row.first_cell);
+    Cells& m = mut();
+    const Row row = m.rows.back();
+    m.rows.pop_back();
+    if (m.adopting)
+        m.written = row.text_begin;
+    else if (m.gap == 0)  // a separated table keeps its text whole
+        m.text.resize(row.text_begin);
+    if (m.wide)
+        m.end32.resize(row.first_cell);
     else
-        end16_.resize(row.first_cell);
+        m.end16.resize(row.first_cell);
 }
 
 std::size_t CellTable::stored_cells(std::size_t row) const {
-    const std::size_t next = row + 1 < rows_.size() ? rows_[row + 1].first_cell : cell_count();
-    return next - rows_[row].first_cell;
+    const auto& rows = c().rows;
+    const std::size_t next = row + 1 < rows.size() ? rows[row + 1].first_cell : cell_count();
+    return next - rows[row].first_cell;
 }
 
 std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
     if (col >= width_ || col >= stored_cells(row)) return {};
-    const Row& r = rows_[row];
+    const Cells& cells = c();
+    const Row& r = cells.rows[row];
     const std::size_t index = std::size_t{r.first_cell} + col;
-    const std::size_t begin = col == 0 ? 0 : end_of(index - 1) + gap_;
-    return std::string_view(text_.data() + r.text_begin + begin, end_of(index) - begin);
+    const std::size_t begin = col == 0 ? 0 : end_of(index - 1) + cells.gap;
+    return std::string_view(cells.text.data() + r.text_begin + begin, end_of(index) - begin);
 }
 
 double CellTable::number(std::size_t row, std::size_t col) const {
@@ -210,35 +231,42 @@ std::vector<std::vector<std::string>> CellTable::to_vectors() const {
 }
 
 void CellTable::drop_front(std::size_t n) {
-    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(std::min(n, rows_.size())));
+    if (n == 0) return;
+    auto& rows = mut().rows;
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(std::min(n, rows.size())));
 }
 
 void CellTable::reserve(std::size_t text_bytes, std::size_t cells, std::size_t rows) {
-    if (!adopting_) text_.reserve(text_bytes);  // an adopted buffer must stay where it is
-    if (wide_)
-        end32_.reserve(cells);
+    Cells& m = mut();
+    if (!m.adopting) m.text.reserve(text_bytes);  // an adopted buffer must stay where it is
+    if (m.wide)
+        m.end32.reserve(cells);
     else
-        end16_.reserve(cells);
-    rows_.reserve(rows);
-    prefer_huge_pages(end16_.data(), end16_.capacity() * sizeof(std::uint16_t));
-    prefer_huge_pages(end32_.data(), end32_.capacity() * sizeof(std::uint32_t));
-    prefer_huge_pages(rows_.data(), rows_.capacity() * sizeof(Row));
+        m.end16.reserve(cells);
+    m.rows.reserve(rows);
+    prefer_huge_pages(m.end16.data(), m.end16.capacity() * sizeof(std::uint16_t));
+    prefer_huge_pages(m.end32.data(), m.end32.capacity() * sizeof(std::uint32_t));
+    prefer_huge_pages(m.rows.data(), m.rows.capacity() * sizeof(Row));
 }
 
 void CellTable::shrink_to_fit() {
-    if (!adopting_) text_.shrink_to_fit();
-    end16_.shrink_to_fit();
-    end32_.shrink_to_fit();
-    rows_.shrink_to_fit();
+    if (!s_) return;
+    Cells& m = mut();
+    if (!m.adopting) m.text.shrink_to_fit();
+    m.end16.shrink_to_fit();
+    m.end32.shrink_to_fit();
+    m.rows.shrink_to_fit();
 }
 
 std::size_t CellTable::memory_bytes() const {
-    return text_.capacity() + end16_.capacity() * sizeof(std::uint16_t) + end32_.capacity() * sizeof(std::uint32_t) +
-           rows_.capacity() * sizeof(Row);
+    if (!s_) return 0;
+    return s_->text.capacity() + s_->end16.capacity() * sizeof(std::uint16_t) +
+           s_->end32.capacity() * sizeof(std::uint32_t) + s_->rows.capacity() * sizeof(Row);
 }
 
 bool operator==(const CellTable& a, const CellTable& b) {
     if (a.rows() != b.rows() || a.width() != b.width()) return false;
+    if (a.shares_cells(b)) return true;
     for (std::size_t r = 0; r < a.rows(); ++r)
         for (std::size_t c = 0; c < a.width(); ++c)
             if (a.cell(r, c) != b.cell(r, c)) return false;

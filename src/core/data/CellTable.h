@@ -13,10 +13,14 @@
 // Text whose cells need no unquoting is not even moved: a separated table keeps the text as it
 // was read, every row where it lies and its cells one separator byte apart (append_separated_row,
 // then take_separated_text).
+//
+// Copies share the stored cells until one of them is changed (copy on write): a copy of a
+// dataset, such as the undo history keeps of every state it can return to, costs no cells.
 
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,15 +71,16 @@ public:
     // takes such rows, and a separated table no others. Throws Error past the cell limit.
     void append_separated_row(std::size_t row_begin, const std::uint32_t* ends, std::size_t count) {
         start_separated_row(count);
-        const std::size_t first = cell_count();
-        rows_.push_back(Row{static_cast<std::uint32_t>(row_begin), static_cast<std::uint32_t>(first)});
-        if (count > 0 && !wide_ && ends[count - 1] - row_begin > UINT16_MAX) widen();
-        if (wide_) {
-            end32_.resize(first + count);
-            for (std::size_t i = 0; i < count; ++i) end32_[first + i] = static_cast<std::uint32_t>(ends[i] - row_begin);
+        Cells& m = mut();
+        const std::size_t first = m.wide ? m.end32.size() : m.end16.size();
+        m.rows.push_back(Row{static_cast<std::uint32_t>(row_begin), static_cast<std::uint32_t>(first)});
+        if (count > 0 && !m.wide && ends[count - 1] - row_begin > UINT16_MAX) widen();
+        if (m.wide) {
+            m.end32.resize(first + count);
+            for (std::size_t i = 0; i < count; ++i) m.end32[first + i] = static_cast<std::uint32_t>(ends[i] - row_begin);
         } else {
-            end16_.resize(first + count);
-            for (std::size_t i = 0; i < count; ++i) end16_[first + i] = static_cast<std::uint16_t>(ends[i] - row_begin);
+            m.end16.resize(first + count);
+            for (std::size_t i = 0; i < count; ++i) m.end16[first + i] = static_cast<std::uint16_t>(ends[i] - row_begin);
         }
         width_ = std::max(width_, count);
     }
@@ -91,9 +96,9 @@ public:
     // Drops the last row.
     void pop_row();
 
-    std::size_t rows() const { return rows_.size(); }
+    std::size_t rows() const { return c().rows.size(); }
     std::size_t size() const { return rows(); }
-    bool empty() const { return rows_.empty(); }
+    bool empty() const { return c().rows.empty(); }
     std::size_t width() const { return width_; }
     void set_width(std::size_t width) { width_ = width; }
     // Number of cells actually stored in a row (before padding or cutting to the width).
@@ -110,34 +115,49 @@ public:
 
     void reserve(std::size_t text_bytes, std::size_t cells, std::size_t rows);
     void shrink_to_fit();
+    // Bytes of the stored cells, whether or not other copies share them.
     std::size_t memory_bytes() const;
+    // Whether both read the same stored cells (a copy that neither has changed since).
+    bool shares_cells(const CellTable& other) const { return s_ == other.s_; }
+    // Identifies the stored cells: equal for tables that share them, null while none are stored.
+    const void* cells_id() const { return s_.get(); }
 
     friend bool operator==(const CellTable& a, const CellTable& b);
 
 private:
     struct Row {
-        std::uint32_t text_begin;  // where the row's text begins in text_
+        std::uint32_t text_begin;  // where the row's text begins in text
         std::uint32_t first_cell;  // index of its first cell's end
     };
-    std::size_t text_end() const { return adopting_ ? written_ : text_.size(); }
-    std::size_t cell_count() const { return wide_ ? end32_.size() : end16_.size(); }
-    std::size_t end_of(std::size_t index) const { return wide_ ? end32_[index] : end16_[index]; }
+    // What copies share.
+    struct Cells {
+        std::string text;
+        std::vector<std::uint16_t> end16;  // cell ends relative to their row, while no row is longer
+        std::vector<std::uint32_t> end32;  // the same once one is (wide)
+        bool wide = false;
+        std::uint8_t gap = 0;  // bytes between the cells of a row: 1 in a separated table
+        std::vector<Row> rows;
+        bool adopting = false;
+        std::size_t written = 0;  // while adopting: the end of the text written so far
+    };
+    // The cells to read (empty ones while there are none) and to write (this table's own,
+    // copied first while another table shares them).
+    const Cells& c() const { return s_ ? *s_ : empty_cells(); }
+    Cells& mut();
+    static const Cells& empty_cells();
+
+    std::size_t text_end() const { return c().adopting ? c().written : c().text.size(); }
+    std::size_t cell_count() const { return c().wide ? c().end32.size() : c().end16.size(); }
+    std::size_t end_of(std::size_t index) const { return c().wide ? c().end32[index] : c().end16[index]; }
     void require_packed() const;
     void start_separated_row(std::size_t cells);
     void push_end(std::size_t relative_end);
     void widen();
     void check_room(std::size_t cells, std::size_t text_bytes) const;
 
-    std::string text_;
-    std::vector<std::uint16_t> end16_;  // cell ends relative to their row, while no row is longer
-    std::vector<std::uint32_t> end32_;  // the same once one is (wide_)
-    bool wide_ = false;
-    std::uint8_t gap_ = 0;  // bytes between the cells of a row: 1 in a separated table
-    std::vector<Row> rows_;
+    std::shared_ptr<Cells> s_;
     std::size_t width_ = 0;
     std::size_t cell_limit_ = UINT32_MAX;
-    bool adopting_ = false;
-    std::size_t written_ = 0;  // while adopting: the end of the text written so far
 };
 
 }  // namespace quorvex

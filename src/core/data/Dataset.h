@@ -49,6 +49,8 @@ struct Dataset {
     std::string display_name() const;
     // Index of the first column with this name (names need not be unique), or -1.
     int column_index(const std::string& name) const;
+
+    friend bool operator==(const Dataset&, const Dataset&) = default;
 };
 
 }  // namespace quorvex

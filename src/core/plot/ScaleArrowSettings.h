@@ -27,6 +27,8 @@ struct ScaleArrow {
     double head_size = 10.0;
     double label_size = 10.0;
     std::string color = "#000000";
+
+    friend bool operator==(const ScaleArrow&, const ScaleArrow&) = default;
 };
 
 // The record's keys, as project files store them.

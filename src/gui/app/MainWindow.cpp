@@ -21,6 +21,7 @@
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
+#include "gui/app/UndoControls.h"
 #include "gui/appendix/AppendixTab.h"
 #include "gui/appendix/NotesTab.h"
 #include "gui/cvseg/CvSegBlock.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     build_ui();
     connect_canvas();
     app_.ctx.hooks.open_series_style_dialog = [this] { open_series_style_dialog(app_.ctx, this); };
+    app_.history.begin_session();  // building the widgets is no step
     if (!_ms_gothic_ok) {
         QTimer::singleShot(100, this, [this] {
             app_.ctx.ui.show_warning("フォント",
@@ -237,6 +239,7 @@ QWidget* MainWindow::build_footer(QWidget* parent) {
     add("描画", ButtonStyle::ActionPrimary, 1, [&hooks] { hooks.plot(); });
     add("画像保存", ButtonStyle::ActionSecondary, 1, [&hooks] { hooks.save_figure(); });
     add("オートXY", ButtonStyle::ActionQuaternary, 0, [&hooks] { hooks.reset_axis_limits_to_data(); });
+    h->addWidget(new UndoControls(app_.history, this, footer));
     h->addStretch(0);
     add("最小", ButtonStyle::ActionQuaternary, 0, [this] {
         showNormal();

@@ -58,5 +58,38 @@ TEST(CellTable, SeparatedRowsReadInPlace) {
     EXPECT_THROW(packed.append_separated_row(0, row0, 1), std::logic_error);
 }
 
+TEST(CellTable, CopiesShareTheCellsUntilOneChanges) {
+    CellTable original{{"x", "y"}, {"1", "2"}};
+    const std::size_t bytes = original.memory_bytes();
+    CellTable copy = original;
+    EXPECT_TRUE(copy.shares_cells(original));
+    EXPECT_EQ(copy.cells_id(), original.cells_id());
+
+    // Each kind of change leaves the other table as it was.
+    copy.append_row(std::vector<std::string>{"3", "4"});
+    EXPECT_FALSE(copy.shares_cells(original));
+    EXPECT_EQ(original.to_vectors(), (std::vector<std::vector<std::string>>{{"x", "y"}, {"1", "2"}}));
+    EXPECT_EQ(original.memory_bytes(), bytes);
+    EXPECT_EQ(copy.rows(), 3u);
+    CellTable dropped = original;
+    dropped.drop_front(1);
+    CellTable popped = original;
+    popped.pop_row();
+    EXPECT_EQ(dropped.to_vectors(), (std::vector<std::vector<std::string>>{{"1", "2"}}));
+    EXPECT_EQ(popped.to_vectors(), (std::vector<std::vector<std::string>>{{"x", "y"}}));
+    EXPECT_EQ(original.rows(), 2u);
+    EXPECT_EQ(original.cell(1, 1), "2");
+
+    // A table moved from reads as empty and can be filled again; equal cells compare equal
+    // whether shared or not.
+    CellTable moved = std::move(copy);
+    EXPECT_TRUE(copy.empty());
+    copy.append_row(std::vector<std::string>{"x", "y"});
+    copy.append_row(std::vector<std::string>{"1", "2"});
+    EXPECT_EQ(copy, original);
+    EXPECT_FALSE(copy.shares_cells(original));
+    EXPECT_EQ(moved.rows(), 3u);
+}
+
 }  // namespace
 }  // namespace quorvex
