@@ -1,5 +1,5 @@
-// Writing a graph of 1,000,000 points as the save-image dialog does: PNG at 600 dpi, and the
-// size of the vector files (reported as the "bytes" counter).
+// Writing a graph of 1,000,000 points as the save-image dialog does: PNG at 600 and 300 dpi,
+// and the size of the vector files (reported as the "bytes" counter).
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +54,9 @@ void write(benchmark::State& state, const char* ext, double dpi) {
 void BM_SavePng600(benchmark::State& state) {
     write(state, "png", 600);
 }
+void BM_SavePng300(benchmark::State& state) {
+    write(state, "png", 300);
+}
 void BM_SavePdf(benchmark::State& state) {
     write(state, "pdf", 300);
 }
@@ -61,6 +64,7 @@ void BM_SaveSvg(benchmark::State& state) {
     write(state, "svg", 300);
 }
 BENCHMARK(BM_SavePng600)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SavePng300)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SavePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveSvg)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -84,12 +84,16 @@ QImage render_image(Figure& figure, const ExportOptions& options) {
     DpiScope scope(figure, options.dpi);
     figure.prepare();
     const QRectF region = region_px(figure, options);
-    QImage image(pixel_size(region), QImage::Format_ARGB32_Premultiplied);
+    // Over an opaque background the image needs no alpha channel, which spares the PNG
+    // encoder a quarter of its bytes and the unpremultiplying; the background is painted
+    // over every pixel anyway.
+    const bool opaque = figure.face_color.alpha() == 255;
+    QImage image(pixel_size(region), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) throw Error("the image is too large to create");
     const int dpm = static_cast<int>(std::lround(figure.dpi() / 0.0254));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
-    image.fill(Qt::transparent);
+    if (!opaque) image.fill(Qt::transparent);
     QPainter painter(&image);
     paint(figure, painter, region, false);
     painter.end();

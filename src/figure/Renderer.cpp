@@ -138,12 +138,12 @@ private:
     }
 
     // Long polylines are not stroked in one go: one stroke over thousands of crossing
-    // segments costs the rasterizer far more than the same segments on their own. Solid
-    // opaque lines go segment by segment, round caps where segments meet looking exactly
-    // like the round joins of a single stroke. Dashed lines go in short pieces with the
-    // dash pattern carried on. Translucent lines are stroked whole: overlapping caps would
-    // show as darker dots. Vector devices get whole polylines: nothing is rasterized here
-    // and the files stay small.
+    // segments costs the rasterizer far more than their cover. Solid opaque lines go as the
+    // spans a pixel column holds of them (RoundStrokeCover), round caps where pieces meet
+    // looking exactly like the round joins of a single stroke. Dashed lines go in short
+    // pieces with the dash pattern carried on. Translucent lines are stroked whole:
+    // overlapping pieces would show darker. Vector devices get whole polylines: nothing is
+    // rasterized here and the files stay small.
     void draw_polylines(const std::vector<QPolygonF>& runs, const QPen& line_pen, const QRectF* clip) {
         constexpr qsizetype kPiece = 16;
         const double h = line_pen.widthF() / 2;
@@ -151,6 +151,8 @@ private:
             painter_ && painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster;
         const bool opaque = line_pen.color().alpha() == 255;
         const bool solid = line_pen.style() == Qt::SolidLine;
+        RoundStrokeCover cover(options_.simplify.column_width);
+        bool covered = false;
         for (const QPolygonF& run : runs) {
             grow(run.boundingRect().adjusted(-h, -h, h, h), clip);
             if (!painter_) continue;
@@ -158,20 +160,18 @@ private:
                 painter_->setPen(line_pen);
                 painter_->drawPolyline(run);
             } else if (solid) {
-                draw_segments(run, line_pen);
+                cover.add(run);
+                covered = true;
             } else {
                 draw_pieces(run, line_pen, kPiece);
             }
         }
-    }
-
-    void draw_segments(const QPolygonF& run, QPen pen) {
-        segments_.clear();
-        segments_.reserve(static_cast<size_t>(run.size()));
-        for (qsizetype i = 1; i < run.size(); ++i) segments_.emplace_back(run[i - 1], run[i]);
-        pen.setCapStyle(Qt::RoundCap);
-        painter_->setPen(pen);
-        painter_->drawLines(segments_.data(), static_cast<int>(segments_.size()));
+        if (!covered) return;
+        const std::vector<QLineF> pieces = cover.pieces();
+        QPen round = line_pen;
+        round.setCapStyle(Qt::RoundCap);
+        painter_->setPen(round);
+        painter_->drawLines(pieces.data(), static_cast<int>(pieces.size()));
     }
 
     void draw_pieces(const QPolygonF& run, QPen pen, qsizetype piece) {
@@ -441,7 +441,6 @@ private:
     double dpi_;
     const QPaintDevice* device_;
     QRectF bounds_;
-    std::vector<QLineF> segments_;
     std::vector<QPolygonF> obstacle_lines_;
     QPolygonF obstacle_points_;
     RenderInfo info_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_set>
 
 namespace quorvex::figure {
@@ -297,6 +298,51 @@ QPolygonF device_points(const SeriesSummary& summary, const double* xs, const do
             return true;
         },
         add);
+    return out;
+}
+
+RoundStrokeCover::RoundStrokeCover(double column_width) : width_(std::max(column_width, 1e-3)) {}
+
+void RoundStrokeCover::add_span(double column, double a, double b) {
+    spans_.push_back({column, std::min(a, b), std::max(a, b)});
+}
+
+void RoundStrokeCover::add(const QPolygonF& polyline) {
+    for (qsizetype i = 1; i < polyline.size(); ++i) {
+        const QPointF p = polyline[i - 1], q = polyline[i];
+        const double cp = std::floor(p.x() / width_), cq = std::floor(q.x() / width_);
+        if (cp == cq) {
+            add_span(cp, p.y(), q.y());
+        } else if (std::abs(cp - cq) == 1) {
+            // Split where the segment crosses into the next column.
+            const double edge = std::max(cp, cq) * width_;
+            const double y = p.y() + (q.y() - p.y()) * (edge - p.x()) / (q.x() - p.x());
+            add_span(cp, p.y(), y);
+            add_span(cq, y, q.y());
+        } else {
+            long_segments_.emplace_back(p, q);
+        }
+    }
+}
+
+std::vector<QLineF> RoundStrokeCover::pieces() const {
+    std::vector<Span> sorted = spans_;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Span& a, const Span& b) { return std::tie(a.column, a.lo) < std::tie(b.column, b.lo); });
+    std::vector<QLineF> out = long_segments_;
+    const auto push = [&](const Span& s) {
+        // A painter draws nothing for a line of no length, whatever its caps; a flat stretch
+        // of the series still needs its dot.
+        constexpr double kMinLength = 1e-3;
+        const double x = (s.column + 0.5) * width_;
+        out.emplace_back(x, s.lo, x, std::max(s.hi, s.lo + kMinLength));
+    };
+    for (size_t i = 0; i < sorted.size();) {
+        Span merged = sorted[i];
+        for (++i; i < sorted.size() && sorted[i].column == merged.column && sorted[i].lo <= merged.hi; ++i)
+            merged.hi = std::max(merged.hi, sorted[i].hi);
+        push(merged);
+    }
     return out;
 }
 

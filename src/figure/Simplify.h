@@ -4,6 +4,7 @@
 // fraction of a pixel to the previous kept one change nothing. The data is not touched:
 // this works on device coordinates produced on the fly.
 
+#include <QLineF>
 #include <QPolygonF>
 
 #include <functional>
@@ -45,5 +46,29 @@ std::vector<QPolygonF> device_polylines(const SeriesSummary& summary, const doub
                                         const PointMap& map, const SimplifyOptions& options, const QRectF* clip);
 QPolygonF device_points(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
                         const SimplifyOptions& options, const QRectF* within);
+
+// The cover of polylines stroked with round joins, as fewer pieces to stroke with round
+// caps: the segments within one column of `column_width` device pixels, or crossing into
+// the next, become vertical spans at the column's middle, the overlapping spans of a column
+// one span; longer segments stay as they are. The cover shifts sideways by at most half a
+// column. A rasterizer fills a few spans per column far faster than thousands of crossing
+// segments, and an opaque stroke looks the same. Points of the same polyline are joined;
+// different polylines are not.
+class RoundStrokeCover {
+public:
+    explicit RoundStrokeCover(double column_width);
+    void add(const QPolygonF& polyline);
+    std::vector<QLineF> pieces() const;
+
+private:
+    struct Span {
+        double column, lo, hi;
+    };
+    void add_span(double column, double a, double b);
+
+    double width_;
+    std::vector<Span> spans_;
+    std::vector<QLineF> long_segments_;
+};
 
 }  // namespace quorvex::figure

@@ -1,6 +1,7 @@
 // Long series drawn through their summary look like the same series drawn point by point:
 // spikes keep their tips, NaN gaps stay open, log axes and inverted axes map the extremes
-// right, and a zoom into a hundred points shows those points.
+// right, a zoom into a hundred points shows those points, and so does an export at 600 dpi
+// with its wide pen in device pixels.
 
 #include "figure/Renderer.h"
 
@@ -66,6 +67,7 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
         std::function<Series()> data;
         std::function<void(Axes&)> view;
         Marker marker;
+        double dpi;
     };
     const Case cases[] = {
         {"spikes",
@@ -74,7 +76,7 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
              for (size_t i = 1234; i < s.ys.size(); i += 37'813) s.ys[i] = 8.0 - static_cast<double>(i % 3);
              return s;
          },
-         [](Axes&) {}, Marker::None},
+         [](Axes&) {}, Marker::None, 100},
         {"NaN gaps",
          [] {
              Series s = noisy(200'000, 2);
@@ -82,7 +84,7 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
              for (size_t i = 120'000; i < s.ys.size(); i += 997) s.xs[i] = NAN;
              return s;
          },
-         [](Axes&) {}, Marker::None},
+         [](Axes&) {}, Marker::None, 100},
         {"log axes, inverted",
          [] {
              Series s;
@@ -97,20 +99,33 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
              ax.yaxis().set_scale(Scale::Log10);
              ax.yaxis().set_inverted(true);
          },
-         Marker::None},
+         Marker::None, 100},
         {"zoom into 100 points with markers", [] { return noisy(1'000'000, 4); },
-         [](Axes& ax) { ax.xaxis().set_limits(500'000, 500'100); }, Marker::Circle},
+         [](Axes& ax) { ax.xaxis().set_limits(500'000, 500'100); }, Marker::Circle, 100},
         {"dense markers, view cutting the data", [] { return noisy(300'000, 5); },
          [](Axes& ax) {
              ax.xaxis().set_limits(100'000, 250'000);
              ax.yaxis().set_limits(0.5, 1.2);
          },
-         Marker::Square},
+         Marker::Square, 100},
+        {"600 dpi, a noisy spiral going back over the same columns, with a gap",
+         [] {
+             std::mt19937 rng(6);
+             std::normal_distribution<double> noise(0, 0.004);
+             Series s;
+             for (size_t i = 0; i < 400'000; ++i) {
+                 const double t = static_cast<double>(i) * 2e-4, r = 1 + 0.004 * t;
+                 s.xs.push_back(r * std::sin(t));
+                 s.ys.push_back(i >= 200'000 && i < 200'400 ? NAN : r * std::cos(t) + noise(rng));
+             }
+             return s;
+         },
+         [](Axes&) {}, Marker::None, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Series data = c.data();
-        Figure fig(4, 3, 100);
+        Figure fig(4, 3, c.dpi);
         fig.auto_layout = false;
         Axes& ax = fig.add_axes();
         LineProps props;

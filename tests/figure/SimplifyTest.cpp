@@ -3,6 +3,7 @@
 #include "figure/Renderer.h"
 #include "figure/Simplify.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -153,5 +154,77 @@ TEST(MarkerStamp, LooksLikeDrawingEachMarker) {
             }
         EXPECT_GT(ink, 1000);
         EXPECT_LT(static_cast<double>(differing) / static_cast<double>(ink), 0.02) << marker_code(marker);
+    }
+}
+
+TEST(Simplify, RoundStrokeCoverLooksLikeTheStroke) {
+    // Device polylines as a 600-dpi export meets them: thousands of points on a half-pixel
+    // column grid, a wide pen.
+    struct Case {
+        const char* what;
+        std::vector<QPolygonF> runs;
+        qsizetype most_pieces;
+    };
+    std::mt19937 rng(5);
+    std::normal_distribution<double> noise(0, 6);
+    QPolygonF dense, flat, sparse, retrace;
+    for (int i = 0; i < 40000; ++i) dense << QPointF(20 + i * 0.01, 150 + 60 * std::sin(i * 4e-4) + noise(rng));
+    for (int i = 0; i < 800; ++i) flat << QPointF(20 + i * 0.5, 100);
+    for (int i = 0; i < 40; ++i) sparse << QPointF(20 + i * 10, 150 + (i % 2 ? 80 : -80));
+    // Back and forth over the same columns, as a closed curve drawn many times is.
+    for (int i = 0; i < 20000; ++i) retrace << QPointF(220 + 180 * std::sin(i * 3e-3), 150 + 90 * std::cos(i * 3e-3) + noise(rng));
+    const QPolygonF before_gap = dense.mid(0, 15000), after_gap = dense.mid(18000);
+    const Case cases[] = {
+        {"dense noisy line", {dense}, 4000},
+        {"flat line", {flat}, 1000},
+        {"sparse zig-zag", {sparse}, 39},
+        {"curve drawn over itself", {retrace}, 6000},
+        {"gap between runs stays open", {before_gap, after_gap}, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoundStrokeCover cover(0.5);
+        for (const QPolygonF& run : c.runs) cover.add(run);
+        const std::vector<QLineF> pieces = cover.pieces();
+        EXPECT_LE(static_cast<qsizetype>(pieces.size()), c.most_pieces);
+
+        QPen pen(QColor(0x1f, 0x77, 0xb4), 12.5);
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setCapStyle(Qt::RoundCap);
+        QImage stroked(440, 300, QImage::Format_RGB32), covered = stroked;
+        stroked.fill(Qt::white);
+        covered.fill(Qt::white);
+        {
+            // Every segment with its round caps, in one fill: the round joins of the
+            // polylines without the rasterizer's trouble over one self-crossing outline.
+            std::vector<QLineF> segments;
+            for (const QPolygonF& run : c.runs)
+                for (qsizetype i = 1; i < run.size(); ++i) segments.emplace_back(run[i - 1], run[i]);
+            QPainter p(&stroked);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(pen);
+            p.drawLines(segments.data(), static_cast<int>(segments.size()));
+        }
+        {
+            QPainter p(&covered);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(pen);
+            p.drawLines(pieces.data(), static_cast<int>(pieces.size()));
+        }
+        long differing = 0, ink = 0;
+        for (int y = 0; y < stroked.height(); ++y)
+            for (int x = 0; x < stroked.width(); ++x) {
+                const int a = qGray(stroked.pixel(x, y)), b = qGray(covered.pixel(x, y));
+                if (std::min(a, b) < 250) ++ink;
+                if (std::abs(a - b) > 64) ++differing;
+            }
+        EXPECT_GT(ink, 3000);
+        // Edges differ a little where many pieces overlap: the rasterizer adds up their
+        // partial coverage.
+        EXPECT_LE(differing, ink / 50) << differing << " of " << ink;
+        if (c.runs.size() > 1) {
+            // Nothing of the pen reaches the middle of the 30-pixel gap.
+            for (int y = 0; y < covered.height(); ++y) ASSERT_EQ(covered.pixel(185, y), qRgb(255, 255, 255)) << y;
+        }
     }
 }
