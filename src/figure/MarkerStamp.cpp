@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quorvex::figure {
 
@@ -16,7 +17,7 @@ MarkerSprites::MarkerSprites(QPainterPath shape, QPen pen, QBrush brush)
 }
 
 MarkerSprites::Placement MarkerSprites::place(double x, double y) const {
-    const long long qx = std::llround(x * kSteps), qy = std::llround(y * kSteps);
+    const long long qx = nearest(x * kSteps), qy = nearest(y * kSteps);
     const long long ix = qx >= 0 ? qx / kSteps : -((-qx + kSteps - 1) / kSteps);
     const long long iy = qy >= 0 ? qy / kSteps : -((-qy + kSteps - 1) / kSteps);
     const int fx = static_cast<int>(qx - ix * kSteps), fy = static_cast<int>(qy - iy * kSteps);
@@ -77,6 +78,7 @@ QColor layer_color(const QPen& pen, const QBrush& brush) {
 MarkerLayer::MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area, QPointF origin)
     : sprites_(std::move(shape), pen, brush), color_(layer_color(pen, brush)), area_(area), origin_(origin) {
     const int n = sprites_.extent();
+    ink_rows_.assign(static_cast<size_t>(n), {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
     for (int s = 0; s < MarkerSprites::kSteps * MarkerSprites::kSteps; ++s) {
         const QImage& image = sprites_.sprite(s);
         Mask m;
@@ -87,6 +89,10 @@ MarkerLayer::MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area,
                 const int alpha = qAlpha(line[x]);
                 m.uncovered[static_cast<size_t>(y * n + x)] = 1.0f - static_cast<float>(alpha) / 255.0f;
                 if (alpha > 0) m.ink |= QRect(x, y, 1, 1);
+                if (alpha > 0) {
+                    auto& rows = ink_rows_[static_cast<size_t>(x)];
+                    rows = {std::min(rows.first, y), std::max(rows.second, y)};
+                }
             }
         }
         ink_ |= m.ink;
@@ -98,42 +104,70 @@ MarkerLayer::MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area,
     full_.assign(static_cast<size_t>(area_.width()) * static_cast<size_t>(words_), 0);
 }
 
-QRect MarkerLayer::touched(const QRectF& centres) const {
-    const MarkerSprites::Placement a = sprites_.place(centres.left() + origin_.x(), centres.top() + origin_.y());
-    const MarkerSprites::Placement b = sprites_.place(centres.right() + origin_.x(), centres.bottom() + origin_.y());
-    const QRect pixels(QPoint(a.left + ink_.left(), a.top + ink_.top()),
-                       QPoint(b.left + ink_.right(), b.top + ink_.bottom()));
-    return (pixels & area_).translated(-area_.topLeft());
-}
-
-bool MarkerLayer::saturated(const QRect& pixels) const {
-    const int w0 = pixels.top() / 64, w1 = pixels.bottom() / 64;
-    for (int x = pixels.left(); x <= pixels.right(); ++x) {
-        const std::uint64_t* column = full_.data() + static_cast<size_t>(x) * static_cast<size_t>(words_);
-        for (int w = w0; w <= w1; ++w) {
-            const int lo = w == w0 ? pixels.top() % 64 : 0, hi = w == w1 ? pixels.bottom() % 64 : 63;
-            const std::uint64_t want = (hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1) &
-                                       ~((std::uint64_t{1} << lo) - 1);
-            if ((column[w] & want) != want) return false;
-        }
+bool MarkerLayer::saturated(int x, int top, int bottom) const {
+    const std::uint64_t* column = full_.data() + static_cast<size_t>(x) * static_cast<size_t>(words_);
+    const int w0 = top / 64, w1 = bottom / 64;
+    for (int w = w0; w <= w1; ++w) {
+        const int lo = w == w0 ? top % 64 : 0, hi = w == w1 ? bottom % 64 : 63;
+        const std::uint64_t want =
+            (hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1) & ~((std::uint64_t{1} << lo) - 1);
+        if ((column[w] & want) != want) return false;
     }
     return true;
 }
 
 bool MarkerLayer::hides(const QRectF& centres) {
-    const QRect pixels = touched(centres);
-    return pixels.isEmpty() || saturated(pixels);
+    const MarkerSprites::Placement a = sprites_.place(centres.left() + origin_.x(), centres.top() + origin_.y());
+    const MarkerSprites::Placement b = sprites_.place(centres.right() + origin_.x(), centres.bottom() + origin_.y());
+    // Column by column, the rows some marker centred in the box can reach: around a narrow
+    // box that is a rounded outline rather than the whole surrounding rectangle.
+    const int narrow = b.left - a.left <= 2;
+    for (int x = std::max(a.left + ink_.left(), area_.left()); x <= std::min(b.left + ink_.right(), area_.right());
+         ++x) {
+        int top = ink_.top(), bottom = ink_.bottom();
+        if (narrow) {
+            top = std::numeric_limits<int>::max();
+            bottom = std::numeric_limits<int>::min();
+            for (int left = a.left; left <= b.left; ++left) {
+                const int c = x - left;
+                if (c < 0 || c >= static_cast<int>(ink_rows_.size())) continue;
+                top = std::min(top, ink_rows_[static_cast<size_t>(c)].first);
+                bottom = std::max(bottom, ink_rows_[static_cast<size_t>(c)].second);
+            }
+            if (top > bottom) continue;
+        }
+        top = std::max(a.top + top, area_.top()) - area_.top();
+        bottom = std::min(b.top + bottom, area_.bottom()) - area_.top();
+        if (top <= bottom && !saturated(x - area_.left(), top, bottom)) return false;
+    }
+    return true;
 }
 
 bool MarkerLayer::add(QPointF p) {
     const MarkerSprites::Placement at = sprites_.place(p.x() + origin_.x(), p.y() + origin_.y());
     const Mask& m = masks_[static_cast<size_t>(at.sprite)];
     const QRect pixels = (m.ink.translated(at.left, at.top) & area_).translated(-area_.topLeft());
-    if (pixels.isEmpty() || saturated(pixels)) return false;
+    if (pixels.isEmpty()) return false;
+    bool all_saturated = true;
+    for (int x = pixels.left(); x <= pixels.right() && all_saturated; ++x)
+        all_saturated = saturated(x, pixels.top(), pixels.bottom());
+    if (all_saturated) return false;
     const int n = sprites_.extent();
     // Sprite pixel (sx, sy) lands on area pixel (sx + dx, sy + dy).
     const int dx = at.left - area_.left(), dy = at.top - area_.top();
     const size_t width = static_cast<size_t>(area_.width());
+    // Skipped unless it moves some pixel by half a colour step or more.
+    bool shows = false;
+    for (int y = pixels.top(); y <= pixels.bottom() && !shows; ++y) {
+        const float* from = m.uncovered.data() + static_cast<size_t>((y - dy) * n - dx);
+        const float* into = uncovered_.data() + static_cast<size_t>(y) * width;
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (into[x] * (1.0f - from[x]) >= kSaturated) {
+                shows = true;
+                break;
+            }
+    }
+    if (!shows) return false;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         const float* from = m.uncovered.data() + static_cast<size_t>((y - dy) * n - dx);
         float* into = uncovered_.data() + static_cast<size_t>(y) * width;

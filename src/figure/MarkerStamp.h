@@ -16,9 +16,17 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorvex::figure {
+
+// The integer nearest to v, halves rounded up; inline, unlike std::llround.
+inline long long nearest(double v) {
+    const double up = v + 0.5;
+    const auto t = static_cast<long long>(up);
+    return static_cast<double>(t) > up ? t - 1 : t;
+}
 
 // The 4 × 4 quarter-pixel renderings of one marker shape.
 class MarkerSprites {
@@ -63,11 +71,11 @@ private:
 // would. Where markers of one colour overlap, a pixel ends up that colour over the
 // background by one minus the product of what each marker leaves uncovered of it, in
 // whatever order they come: so only that product is kept per pixel, and the layer is
-// drawn once at the end. A pixel left uncovered by less than half a colour step is
-// saturated: no further marker changes it, so a marker touching saturated pixels only is
-// skipped, and so is a box of marker centres whose every marker would be, without visiting
-// them. Inside a dense cloud that is nearly every marker: the cost follows the pixels a
-// series covers, not its points.
+// drawn once at the end. A marker that would move no pixel by half a colour step is
+// skipped, as drawing it would round away. A pixel left uncovered by less than half a step
+// is saturated: no marker moves it any more, and a box of marker centres whose markers
+// reach saturated pixels only is passed over without visiting them. Inside a dense cloud
+// that is nearly every marker: the cost follows the pixels a series covers, not its points.
 //
 // Positions are in the caller's coordinates; `origin` is where their (0, 0) lies on the
 // pixel grid. Without painting the layer, the same bookkeeping tells which markers of a
@@ -76,7 +84,7 @@ class MarkerLayer : public MarkerSieve {
 public:
     MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area, QPointF origin);
 
-    // Adds the marker centred on p; false when it changes no pixel of the area.
+    // Adds the marker centred on p; false when it is skipped.
     bool add(QPointF p) override;
     // True when no marker centred within `centres` would change a pixel of the area.
     bool hides(const QRectF& centres) override;
@@ -88,15 +96,16 @@ private:
         std::vector<float> uncovered;  // per sprite pixel, row by row
         QRect ink;                     // pixels the marker touches, relative to the sprite
     };
-    QRect touched(const QRectF& centres) const;  // in area pixels, clipped to the area
-    bool saturated(const QRect& pixels) const;
+    // Whether rows top to bottom of column x (area pixels) are all saturated.
+    bool saturated(int x, int top, int bottom) const;
 
     MarkerSprites sprites_;
     QColor color_;
     QRect area_;
     QPointF origin_;
     std::vector<Mask> masks_;  // one per sprite
-    QRect ink_;                          // union of the masks' inks
+    QRect ink_;                                  // union of the masks' inks
+    std::vector<std::pair<int, int>> ink_rows_;  // per sprite column, first and last row any mask inks
     std::vector<float> uncovered_;       // per area pixel, row by row
     std::vector<std::uint64_t> full_;    // saturated pixels, a bit each, column by column
     int words_ = 0;                      // 64-bit words per column

@@ -1,5 +1,6 @@
 #include "figure/Simplify.h"
 
+#include "figure/MarkerStamp.h"
 #include "figure/SeriesSummary.h"
 
 #include <algorithm>
@@ -115,15 +116,15 @@ class Occupancy {
 public:
     Occupancy(const QRectF* area, double cell) : inv_(1.0 / cell) {
         if (!area || area->isEmpty()) return;
-        x0_ = std::llround(area->left() * inv_);
-        y0_ = std::llround(area->top() * inv_);
-        w_ = std::llround(area->right() * inv_) - x0_ + 1;
-        h_ = std::llround(area->bottom() * inv_) - y0_ + 1;
+        x0_ = cell_of(area->left());
+        y0_ = cell_of(area->top());
+        w_ = cell_of(area->right()) - x0_ + 1;
+        h_ = cell_of(area->bottom()) - y0_ + 1;
         // Beyond a few tens of megabits the hash set is the better deal.
         if (w_ > 0 && h_ > 0 && w_ * h_ <= 64LL * 1024 * 1024) bits_.assign(static_cast<size_t>(w_ * h_), false);
     }
 
-    long long cell_of(double v) const { return std::llround(v * inv_); }
+    long long cell_of(double v) const { return nearest(v * inv_); }
 
     // True the first time a cell is seen.
     bool claim(QPointF p) {
@@ -269,10 +270,12 @@ QPolygonF collect_markers(const SeriesSummary* summary, const double* xs, const 
     QPolygonF out;
     const bool merge = merges_markers(options, n);
     Occupancy occupied(merge ? within : nullptr, marker_cell(options));
+    const QRectF area = within ? *within : QRectF();
     QPointF p;
     const auto add = [&](size_t i) {
         if (!map(xs[i], ys[i], p)) return;
-        if (within && !within->contains(p)) return;
+        if (within && !(p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() && p.y() <= area.bottom()))
+            return;
         if (merge && !occupied.claim(p)) return;
         if (!sieve || sieve->add(p)) out.push_back(p);
     };
