@@ -114,27 +114,76 @@ private:
         painter_->restore();
     }
 
+    struct MarkerLook {
+        QPainterPath shape;
+        QPen edge;
+        QBrush fill;
+        double reach;  // from the centre to the farthest ink
+    };
+
+    MarkerLook marker_look(Marker marker, double size_px, QColor color, double edge_px) const {
+        MarkerLook look;
+        look.shape = marker_path(marker, size_px);
+        const bool filled = marker_is_filled(marker);
+        look.reach = look.shape.boundingRect().width() / 2 * std::numbers::sqrt2 + edge_px;
+        look.edge = edge_px > 0 || !filled ? pen(color, std::max(edge_px, 0.5), LineStyle::Solid, Qt::SquareCap)
+                                           : QPen(Qt::NoPen);
+        look.fill = filled ? QBrush(color) : QBrush(Qt::NoBrush);
+        return look;
+    }
+
     void draw_markers(const QPolygonF& points, Marker marker, double size_px, QColor color, double edge_px,
                       const QRectF* clip) {
         if (marker == Marker::None || points.isEmpty() || size_px <= 0) return;
-        const QPainterPath shape = marker_path(marker, size_px);
-        const bool filled = marker_is_filled(marker);
-        const double reach = shape.boundingRect().width() / 2 * std::numbers::sqrt2 + edge_px;
-        grow(points.boundingRect().adjusted(-reach, -reach, reach, reach), clip);
+        const MarkerLook look = marker_look(marker, size_px, color, edge_px);
+        grow(points.boundingRect().adjusted(-look.reach, -look.reach, look.reach, look.reach), clip);
         obstacle_points_ += points;
         if (!painter_) return;
-        const QPen edge = edge_px > 0 || !filled ? pen(color, std::max(edge_px, 0.5), LineStyle::Solid, Qt::SquareCap)
-                                                 : QPen(Qt::NoPen);
-        const QBrush fill = filled ? QBrush(color) : QBrush(Qt::NoBrush);
         // A handful of markers are drawn as shapes; many are stamped.
         if (points.size() > 64 && MarkerStamp::usable(*painter_)) {
-            MarkerStamp(shape, edge, fill).draw(*painter_, points);
+            MarkerStamp(look.shape, look.edge, look.fill).draw(*painter_, points);
             return;
         }
-        painter_->setPen(edge);
-        painter_->setBrush(fill);
-        for (const QPointF& p : points) painter_->drawPath(shape.translated(p));
+        draw_marker_shapes(look, points);
+    }
+
+    void draw_marker_shapes(const MarkerLook& look, const QPolygonF& points) {
+        painter_->setPen(look.edge);
+        painter_->setBrush(look.fill);
+        for (const QPointF& p : points) painter_->drawPath(look.shape.translated(p));
         painter_->setBrush(Qt::NoBrush);
+    }
+
+    // The markers of a series. Inside a frame on a raster device they are composed in one
+    // layer that skips every marker hidden under others; on a vector device only those that
+    // would show at one device pixel of it are written. Otherwise (measuring, a few points,
+    // a scaled raster painter) every distinct position is drawn.
+    void draw_series_markers(const PointSeries& s, const DataTransform& map, Marker marker, double size_px,
+                             QColor color, double edge_px, const QRectF* clip) {
+        if (marker == Marker::None || size_px <= 0) return;
+        const QRectF keep = marker_area(clip, size_px, edge_px);
+        const bool raster = painter_ && MarkerStamp::usable(*painter_);
+        const bool vector =
+            painter_ && painter_->paintEngine() && painter_->paintEngine()->type() != QPaintEngine::Raster;
+        const bool sift = clip && (raster || vector) && options_.simplify.enabled &&
+                          options_.simplify.level_of_detail && s.xs().size() > 64;
+        if (!sift) {
+            draw_markers(marker_points(s, map, clip ? &keep : nullptr), marker, size_px, color, edge_px, clip);
+            return;
+        }
+        const MarkerLook look = marker_look(marker, size_px, color, edge_px);
+        const QPointF origin(painter_->worldTransform().dx(), painter_->worldTransform().dy());
+        const QRect area = clip->translated(origin).toAlignedRect();
+        MarkerLayer layer(look.shape, look.edge, look.fill, area, origin);
+        const QPolygonF kept = sift_markers(s.summary(), s.xs().data(), s.ys().data(), s.xs().size(),
+                                            point_map(map), options_.simplify, &keep, layer);
+        if (kept.isEmpty()) return;
+        grow(kept.boundingRect().adjusted(-look.reach, -look.reach, look.reach, look.reach), clip);
+        obstacle_points_ += kept;
+        if (raster)
+            layer.paint(*painter_);
+        else
+            draw_marker_shapes(look, kept);
     }
 
     // Long polylines are not stroked in one go: one stroke over thousands of crossing
@@ -262,19 +311,14 @@ private:
             draw_polylines(runs, pen(color, width, p.style, Qt::SquareCap), clip);
             obstacle_lines_.insert(obstacle_lines_.end(), runs.begin(), runs.end());
         }
-        if (p.marker != Marker::None) {
-            const double size = points_to_px(p.marker_size_pt, dpi_), edge = points_to_px(p.marker_edge_width_pt, dpi_);
-            const QRectF keep = marker_area(clip, size, edge);
-            draw_markers(marker_points(line, map, clip ? &keep : nullptr), p.marker, size, color, edge, clip);
-        }
+        draw_series_markers(line, map, p.marker, points_to_px(p.marker_size_pt, dpi_), color,
+                            points_to_px(p.marker_edge_width_pt, dpi_), clip);
     }
 
     void draw_scatter(const Scatter& s, const DataTransform& map, const QRectF* clip) {
         const double size = points_to_px(std::sqrt(std::max(0.0, s.props.area_pt2)), dpi_);
-        const double edge = points_to_px(s.props.edge_width_pt, dpi_);
-        const QRectF keep = marker_area(clip, size, edge);
-        draw_markers(marker_points(s, map, clip ? &keep : nullptr), s.props.marker, size,
-                     with_alpha(s.props.color, s.alpha), edge, clip);
+        draw_series_markers(s, map, s.props.marker, size, with_alpha(s.props.color, s.alpha),
+                            points_to_px(s.props.edge_width_pt, dpi_), clip);
     }
 
     void draw_sticks(const Sticks& s, const DataTransform& map, const QRectF& box, const QRectF* clip) {

@@ -1,5 +1,6 @@
 #include "figure/Simplify.h"
 
+#include "figure/MarkerStamp.h"
 #include "figure/SeriesSummary.h"
 
 #include <algorithm>
@@ -116,15 +117,15 @@ class Occupancy {
 public:
     Occupancy(const QRectF* area, double cell) : inv_(1.0 / cell) {
         if (!area || area->isEmpty()) return;
-        x0_ = std::llround(area->left() * inv_);
-        y0_ = std::llround(area->top() * inv_);
-        w_ = std::llround(area->right() * inv_) - x0_ + 1;
-        h_ = std::llround(area->bottom() * inv_) - y0_ + 1;
+        x0_ = cell_of(area->left());
+        y0_ = cell_of(area->top());
+        w_ = cell_of(area->right()) - x0_ + 1;
+        h_ = cell_of(area->bottom()) - y0_ + 1;
         // Beyond a few tens of megabits the hash set is the better deal.
         if (w_ > 0 && h_ > 0 && w_ * h_ <= 64LL * 1024 * 1024) bits_.assign(static_cast<size_t>(w_ * h_), false);
     }
 
-    long long cell_of(double v) const { return std::llround(v * inv_); }
+    long long cell_of(double v) const { return nearest(v * inv_); }
 
     // True the first time a cell is seen.
     bool claim(QPointF p) {
@@ -166,21 +167,6 @@ double marker_cell(const SimplifyOptions& options) {
 }
 
 }  // namespace
-
-QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
-                        const SimplifyOptions& options, const QRectF* within) {
-    QPolygonF out;
-    const bool merge = merges_markers(options, n);
-    Occupancy occupied(merge ? within : nullptr, marker_cell(options));
-    QPointF p;
-    for (size_t i = 0; i < n; ++i) {
-        if (!map(xs[i], ys[i], p)) continue;
-        if (within && !within->contains(p)) continue;
-        if (merge && !occupied.claim(p)) continue;
-        out.push_back(p);
-    }
-    return out;
-}
 
 namespace {
 
@@ -267,38 +253,90 @@ std::vector<QPolygonF> device_polylines(const SeriesSummary& summary, const doub
     return runs;
 }
 
-QPolygonF device_points(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
-                        const SimplifyOptions& options, const QRectF* within) {
-    const size_t n = summary.points();
-    const bool merge = merges_markers(options, n);
-    if (!merge) return device_points(xs, ys, n, map, options, within);
+namespace {
+
+// The markers of a series on the `marker_cell` grid, the first point of each cell standing for
+// the others, through `sieve` when there is one. With a summary, buckets are passed over
+// whole when wholly outside `within`, hidden by the sieve, or on cells all taken; one inside
+// a single cell is its first point.
+//
+// A sieve hides a bucket only once the pixels around it are covered, the pixels ahead of it
+// too, which a walk in order has not reached yet. So the walk goes twice: the first time,
+// each smallest bucket left undecided puts down its first, lowest and highest point and
+// waits; the second time, with the whole series roughly laid down, many of those are
+// hidden and only the rest are visited point by point.
+QPolygonF collect_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n,
+                          const PointMap& map, const SimplifyOptions& options, const QRectF* within,
+                          MarkerSieve* sieve) {
     QPolygonF out;
-    Occupancy occupied(within, marker_cell(options));
+    const bool merge = merges_markers(options, n);
+    Occupancy occupied(merge ? within : nullptr, marker_cell(options));
+    const QRectF area = within ? *within : QRectF();
     QPointF p;
     const auto add = [&](size_t i) {
         if (!map(xs[i], ys[i], p)) return;
-        if (within && !within->contains(p)) return;
-        if (occupied.claim(p)) out.push_back(p);
+        if (within && !(p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() && p.y() <= area.bottom()))
+            return;
+        if (merge && !occupied.claim(p)) return;
+        if (!sieve || sieve->add(p)) out.push_back(p);
     };
+    if (!summary || !merge) {
+        for (size_t i = 0; i < n; ++i) add(i);
+        return out;
+    }
+    // True when the bucket is dealt with.
+    const auto decide = [&](size_t level, size_t b, const SeriesSummary::Node& node) {
+        DeviceBox box;
+        if (!device_box(node, map, box)) return false;
+        if (within && box.outside(*within)) return true;  // every marker clipped away
+        if (sieve && sieve->hides(QRectF(QPointF(box.x0, box.y0), QPointF(box.x1, box.y1)))) return true;
+        if (within && !box.inside(*within)) return false;
+        const long long gx = occupied.cell_of(box.x0);
+        if (gx != occupied.cell_of(box.x1)) return false;
+        const long long gy0 = occupied.cell_of(box.y0), gy1 = occupied.cell_of(box.y1);
+        // Every cell the bucket could reach is taken: none of its markers is drawn.
+        if (occupied.all_taken(gx, gy0, gy1)) return true;
+        // All in one cell: the first point claims it, the others would find it taken.
+        if (gy0 != gy1) return false;
+        add(summary->first_index(level, b));
+        return true;
+    };
+    std::vector<size_t> waiting;
     walk_summary(
-        summary,
+        *summary,
         [&](size_t level, size_t b, const SeriesSummary::Node& node) {
-            DeviceBox box;
-            if (!device_box(node, map, box)) return false;
-            if (within && box.outside(*within)) return true;  // every marker clipped away
-            if (within && !box.inside(*within)) return false;
-            const long long gx = occupied.cell_of(box.x0);
-            if (gx != occupied.cell_of(box.x1)) return false;
-            const long long gy0 = occupied.cell_of(box.y0), gy1 = occupied.cell_of(box.y1);
-            // Every cell the bucket could reach is taken: none of its markers is drawn.
-            if (occupied.all_taken(gx, gy0, gy1)) return true;
-            // All in one cell: the first point claims it, the others would find it taken.
-            if (gy0 != gy1) return false;
-            add(summary.first_index(level, b));
+            if (decide(level, b, node)) return true;
+            if (!sieve || level != 1) return false;
+            add(summary->first_index(1, b));
+            add(node.i_ymin);
+            add(node.i_ymax);
+            waiting.push_back(b);
             return true;
         },
         add);
+    const std::vector<SeriesSummary::Node>& buckets = summary->levels().front();
+    for (const size_t b : waiting)
+        if (!decide(1, b, buckets[b]))
+            for (size_t i = summary->first_index(1, b); i < summary->end_index(1, b); ++i) add(i);
     return out;
+}
+
+}  // namespace
+
+QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
+                        const SimplifyOptions& options, const QRectF* within) {
+    return collect_markers(nullptr, xs, ys, n, map, options, within, nullptr);
+}
+
+QPolygonF device_points(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
+                        const SimplifyOptions& options, const QRectF* within) {
+    return collect_markers(&summary, xs, ys, summary.points(), map, options, within, nullptr);
+}
+
+QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n,
+                       const PointMap& map, const SimplifyOptions& options, const QRectF* within,
+                       MarkerSieve& sieve) {
+    return collect_markers(summary, xs, ys, n, map, options, within, &sieve);
 }
 
 RoundStrokeCover::RoundStrokeCover(double column_width) : width_(std::max(column_width, 1e-3)) {}

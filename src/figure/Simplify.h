@@ -71,4 +71,21 @@ private:
     std::vector<QLineF> long_segments_;
 };
 
+// Decides which markers of a series change the picture: `hides(box)` is true when no
+// marker centred within the device box would, `add(p)` puts one down and says whether it
+// did.
+class MarkerSieve {
+public:
+    virtual ~MarkerSieve() = default;
+    virtual bool hides(const QRectF& centres) = 0;
+    virtual bool add(QPointF centre) = 0;
+};
+
+// device_points, each marker then put through `sieve`, which keeps some; returns the kept
+// ones. With a summary, a bucket the sieve hides is passed over whole; the kept markers are
+// those a pass over every point would keep.
+QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n,
+                       const PointMap& map, const SimplifyOptions& options, const QRectF* within,
+                       MarkerSieve& sieve);
+
 }  // namespace quorvex::figure

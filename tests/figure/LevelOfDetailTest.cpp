@@ -1,12 +1,18 @@
 // Long series drawn through their summary look like the same series drawn point by point:
 // spikes keep their tips, NaN gaps stay open, log axes and inverted axes map the extremes
 // right, a zoom into a hundred points shows those points, and so does an export at 600 dpi
-// with its wide pen in device pixels.
+// with its wide pen in device pixels. Dense markers, composed in one layer that skips those
+// hidden under others, look like every marker stamped in turn: filled or hollow, opaque or
+// translucent, and written to a vector file they look the same.
 
+#include "figure/Export.h"
 #include "figure/Renderer.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +73,9 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
         std::function<Series()> data;
         std::function<void(Axes&)> view;
         Marker marker;
-        double dpi;
+        double dpi = 100;
+        LineStyle style = LineStyle::Solid;
+        double alpha = 1;
     };
     const Case cases[] = {
         {"spikes",
@@ -121,6 +129,34 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
              return s;
          },
          [](Axes&) {}, Marker::None, 600},
+        // Markers alone, where nothing else hides what they leave out.
+        {"markers on spikes and NaN gaps",
+         [] {
+             Series s = noisy(400'000, 6);
+             for (size_t i = 777; i < s.ys.size(); i += 41'017) s.ys[i] = 6.0;
+             for (size_t i = 200'000; i < 204'000; ++i) s.ys[i] = NAN;
+             for (size_t i = 250'000; i < s.ys.size(); i += 1013) s.xs[i] = NAN;
+             return s;
+         },
+         [](Axes&) {}, Marker::Circle, 100, LineStyle::None},
+        {"markers on log axes",
+         [] {
+             Series s;
+             for (size_t i = 1; i <= 300'000; ++i) {
+                 s.xs.push_back(static_cast<double>(i));
+                 s.ys.push_back(i % 7001 == 0 ? 0.0 : std::exp(std::sin(static_cast<double>(i) * 3e-5) * 3));
+             }
+             return s;
+         },
+         [](Axes& ax) {
+             ax.xaxis().set_scale(Scale::Log10);
+             ax.yaxis().set_scale(Scale::Log10);
+         },
+         Marker::TriangleUp, 100, LineStyle::None},
+        {"hollow markers", [] { return noisy(300'000, 7); }, [](Axes&) {}, Marker::Cross, 100, LineStyle::None},
+        {"translucent markers", [] { return noisy(300'000, 8); }, [](Axes&) {}, Marker::Circle, 100, LineStyle::None, 0.3},
+        {"translucent markers, zoomed to a thin cloud", [] { return noisy(1'000'000, 9); },
+         [](Axes& ax) { ax.xaxis().set_limits(400'000, 420'000); }, Marker::Diamond, 100, LineStyle::None, 0.15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +168,9 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
         props.width_pt = 0.8;
         props.marker = c.marker;
         props.marker_size_pt = 2;
-        const Line& line = ax.plot(data.xs, data.ys, props);
+        props.style = c.style;
+        Line& line = ax.plot(data.xs, data.ys, props);
+        line.alpha = c.alpha;
         c.view(ax);
         ASSERT_NE(line.summary(), nullptr);
 
@@ -143,6 +181,39 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
         EXPECT_GT(d.ink, 500);
         EXPECT_LE(d.differing, d.ink / 1000) << d.differing << " of " << d.ink;
     }
+}
+
+// Of a cloud of a million markers only those that show at the file's resolution are written;
+// drawn back, the file looks like every marker.
+TEST(LevelOfDetail, VectorFilesHoldTheMarkersThatShow) {
+    const Series data = noisy(1'000'000, 10);
+    Figure fig(4, 3, 100);
+    fig.auto_layout = false;
+    Axes& ax = fig.add_axes();
+    LineProps props;
+    props.style = LineStyle::None;
+    props.marker = Marker::Circle;
+    props.marker_size_pt = 2;
+    ax.plot(data.xs, data.ys, props);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.svg");
+    save_figure(fig, path, {});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    const qsizetype markers = svg.count("<path");
+    EXPECT_GT(markers, 1000);
+    EXPECT_LT(markers, 200'000);
+
+    QImage drawn(fig.size_px().toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    QSvgRenderer(svg).render(&painter);
+    painter.end();
+    const Difference d = compare(drawn, draw(fig, false));
+    EXPECT_GT(d.ink, 10'000);
+    EXPECT_LE(d.differing, d.ink / 100) << d.differing << " of " << d.ink;
 }
 
 TEST(LevelOfDetail, ExtentsOfLongSeriesMatchEveryPoint) {
