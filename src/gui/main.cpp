@@ -1,13 +1,17 @@
 // quorvex: the desktop application.
 //   quorvex [--screenshot FILE.png] [--quit-when-idle] [--size WxH] [--right PIXELS]
-//           [--tab INDEX] [--open DATAFILE]...
+//           [--tab INDEX] [--open DATAFILE]... [--recent PROJECT]...
 // The options serve checks of the installed program: save the settled window to a PNG, or
 // quit as soon as the window is up and the event loop idle (to time the start-up); for the
-// picture, the window size, the width of the right pane, the tab shown and data files read
-// as if added through "追加".
+// picture, the window size, the width of the right pane, the tab shown, data files read
+// as if added through "追加", and a recent-projects list, shown opened. A check starts from
+// the defaults: it neither uses nor changes the places remembered for the user.
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -20,6 +24,7 @@
 #include "gui/app/MainWindow.h"
 #include "gui/app/Theme.h"
 #include "gui/app/Translations.h"
+#include "gui/app/WindowPlaces.h"
 
 namespace {
 
@@ -43,6 +48,11 @@ void arrange_for_check(quorvex::gui::MainWindow& window, const QStringList& args
     if (size.size() == 2) window.resize(size[0].toInt(), size[1].toInt());
     if (const auto files = options(args, "--open"); !files.empty()) window.components().files.add_paths(files);
     if (const QString tab = option(args, "--tab"); !tab.isEmpty()) window.notebook()->setCurrentIndex(tab.toInt());
+    if (const auto recent = options(args, "--recent"); !recent.empty()) {
+        window.context().state.recent_projects_var.set(quorvex::RecentProjects(recent));
+        auto* button = window.findChild<QPushButton*>("RecentProjects");
+        QTimer::singleShot(1000, button, [button] { button->showMenu(); });
+    }
     if (const int right = option(args, "--right").toInt(); right > 0) {
         // After the initial sash placement, which waits for the window's real size.
         QTimer::singleShot(500, &window, [&window, right] {
@@ -50,6 +60,16 @@ void arrange_for_check(quorvex::gui::MainWindow& window, const QStringList& args
             window.paned()->setSizes({std::max(0, total - right), right});
         });
     }
+}
+
+// The window as shown, with the popups open over it (a menu is a window of its own).
+QImage picture_of(QWidget& window) {
+    QImage image = window.grab().toImage();
+    QPainter painter(&image);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &window && w->isVisible() && w->windowType() == Qt::Popup)
+            painter.drawPixmap(w->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()), w->grab());
+    return image;
 }
 
 }  // namespace
@@ -64,6 +84,8 @@ int main(int argc, char** argv) {
     }
     try {
         QApplication app(argc, argv);
+        QApplication::setOrganizationName("Quorvex");
+        QApplication::setApplicationName("Quorvex");
         quorvex::gui::apply_theme(app);
         quorvex::gui::install_japanese_translations(app);
         const QStringList args = app.arguments();
@@ -71,12 +93,14 @@ int main(int argc, char** argv) {
 
         quorvex::AppState state;
         quorvex::gui::MainWindow window(state);
+        const bool check = shot > 0 || args.contains("--quit-when-idle");
+        if (!check) new quorvex::gui::WindowPlaces(window);
         arrange_for_check(window, args);
         window.show();
         if (shot > 0 && shot + 1 < args.size()) {
             const QString path = args[shot + 1];
             QTimer::singleShot(1500, &window, [&window, path] {
-                window.grab().save(path);
+                picture_of(window).save(path);
                 QApplication::quit();
             });
         }

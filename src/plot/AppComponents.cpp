@@ -38,6 +38,7 @@ void AppComponents::connect_hooks() {
     appendix.show_mo_diagram = [this](const appendix::MoDiagram& d) { open_mo_diagram(windows, d); };
     hooks.save_project_bundle = [this] { bundle.save_project_bundle(); };
     hooks.load_project_bundle = [this] { bundle.load_project_bundle(); };
+    hooks.open_project = [this](const std::string& path) { bundle.open_project(path); };
     hooks._refresh_scale_arrow_list = [this] { scale_arrows._refresh_scale_arrow_list(); };
     hooks._cvseg_refresh_target_list = [this] { cvseg._cvseg_refresh_target_list(); };
     composer.hooks.draw_cv_segments = [this](std::size_t k, const DrawnSeries& s, const figure::LineProps& p,
