@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "core/app/AppState.h"
 #include "core/base/Log.h"
@@ -62,13 +64,22 @@ void arrange_for_check(quorvex::gui::MainWindow& window, const QStringList& args
     }
 }
 
-// The window as shown, with the popups open over it (a menu is a window of its own).
+// The window as shown, with the popups open over it (a menu is a window of its own and may
+// reach past the window's edge; the picture grows to hold it).
 QImage picture_of(QWidget& window) {
-    QImage image = window.grab().toImage();
+    const QPoint origin = window.mapToGlobal(QPoint());
+    std::vector<std::pair<QPoint, QPixmap>> popups;
+    QRect area(QPoint(), window.size());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || !w->isVisible() || w->windowType() != Qt::Popup) continue;
+        popups.emplace_back(w->mapToGlobal(QPoint()) - origin, w->grab());
+        area |= QRect(popups.back().first, w->size());
+    }
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
     QPainter painter(&image);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &window && w->isVisible() && w->windowType() == Qt::Popup)
-            painter.drawPixmap(w->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()), w->grab());
+    painter.drawPixmap(-area.topLeft(), window.grab());
+    for (const auto& [at, pixmap] : popups) painter.drawPixmap(at - area.topLeft(), pixmap);
     return image;
 }
 

@@ -1,6 +1,6 @@
 #include "gui/app/ButtonKeys.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QShortcut>
 
 #include "gui/app/MainWindow.h"
