@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -285,9 +286,8 @@ TEST_F(Desktop, FileDialogsRememberTheirLastFolderByTitle) {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             opened_in = dialog->directory().absolutePath();
-            if (path.isEmpty()) return dialog->reject();
-            dialog->selectFile(path);
-            dialog->accept();
+            if (!path.isEmpty()) dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, path.isEmpty() ? "reject" : "accept");
         });
     };
     const FileDialogOptions load{"プロット読込", {{"Quorvex Project", "*.quorvexz"}}, ".quorvexz", "", ""};
