@@ -201,7 +201,7 @@ TEST_F(Desktop, TextEntriesKeepTheirKeys) {
 TEST_F(Desktop, RecentProjectsListBesideLoadOpensAndDropsTheGone) {
     auto* recent = window->files_tab()->findChild<QPushButton*>("RecentProjects");
     ASSERT_NE(recent, nullptr);
-    EXPECT_EQ(recent->text(), "最近のプロジェクト");
+    EXPECT_EQ(recent->toolTip(), "最近のプロジェクト");
     EXPECT_FALSE(recent->isEnabled());  // nothing to offer yet
 
     // Beside "プロット読込", in its row.
@@ -218,16 +218,18 @@ TEST_F(Desktop, RecentProjectsListBesideLoadOpensAndDropsTheGone) {
     EXPECT_TRUE(recent->isEnabled());
     QMenu* menu = recent->menu();
     emit menu->aboutToShow();
-    ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_TRUE(menu->actions()[0]->text().startsWith("gone.quorvexz    "));
-    EXPECT_EQ(menu->actions()[1]->toolTip().toStdString(), kept);
+    ASSERT_EQ(menu->actions().size(), 4);  // the heading, a separator, the projects
+    EXPECT_EQ(menu->actions()[0]->text(), "最近のプロジェクト");
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_TRUE(menu->actions()[2]->text().startsWith("gone.quorvexz    "));
+    EXPECT_EQ(menu->actions()[3]->toolTip().toStdString(), kept);
 
-    menu->actions()[0]->trigger();
+    menu->actions()[2]->trigger();
     EXPECT_EQ(ui.last_message(), (Message{"error", "プロット読込", "ファイルが見つかりません。"}));
     EXPECT_EQ(state.recent_projects_var.get().paths(), (Paths{kept}));
     emit menu->aboutToShow();
-    ASSERT_EQ(menu->actions().size(), 1);
-    menu->actions()[0]->trigger();
+    ASSERT_EQ(menu->actions().size(), 3);
+    menu->actions()[2]->trigger();
     EXPECT_EQ(ui.last_message(), (Message{"info", "プロット読込", "プロジェクトを読み込みました。"}));
     EXPECT_EQ(list_rows(), QStringList({"saved.csv"}));
     EXPECT_TRUE(ui.dialogs.empty());

@@ -26,8 +26,12 @@ QString entry_text(const QMenu* menu, const QString& path) {
 
 QPushButton* make_recent_projects_button(QWidget* parent, Var<RecentProjects>& recent,
                                          std::function<void(const std::string& path)> open) {
-    auto* button = new QPushButton("最近のプロジェクト", parent);
+    // Only the menu arrow shows: the row holds no more text at the narrowest right pane. The
+    // name is the tooltip and the menu's heading.
+    auto* button = new QPushButton(parent);
     button->setObjectName("RecentProjects");
+    button->setToolTip("最近のプロジェクト");
+    button->setAccessibleName("最近のプロジェクト");
     set_button_style(button, ButtonStyle::Highlight_1);
     auto* menu = new QMenu(button);
     menu->setToolTipsVisible(true);
@@ -35,6 +39,8 @@ QPushButton* make_recent_projects_button(QWidget* parent, Var<RecentProjects>& r
     // Filled as it opens: an entry being chosen is never deleted under its own signal.
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &recent, open] {
         menu->clear();
+        menu->addAction("最近のプロジェクト")->setEnabled(false);
+        menu->addSeparator();
         for (const auto& path : recent.get().paths()) {
             QAction* entry = menu->addAction(entry_text(menu, q(path)));
             entry->setToolTip(q(path));

@@ -1,5 +1,5 @@
 #pragma once
-// "最近のプロジェクト": a button beside "プロット読込" whose menu lists the recent projects,
+// "最近のプロジェクト": a menu button beside "プロット読込" whose menu lists the recent projects,
 // most recent first; choosing one loads it as "プロット読込" loads a file. The button is
 // disabled while the list is empty.
 
