@@ -57,10 +57,14 @@ void AppComponents::connect_hooks() {
     det_markers.connect(detect, composer);
     appendix.show_mo_diagram = [this](const appendix::MoDiagram& d) { open_mo_diagram(windows, d); };
     hooks.save_project_bundle = [this] { bundle.save_project_bundle(); };
-    // Its message boxes run the event loop before the load is complete: one step all the same.
+    // Their message boxes run the event loop before the load is complete: one step all the same.
     hooks.load_project_bundle = [this] {
         const auto whole = history.transaction();
         bundle.load_project_bundle();
+    };
+    hooks.open_project = [this](const std::string& path) {
+        const auto whole = history.transaction();
+        bundle.open_project(path);
     };
     hooks._refresh_scale_arrow_list = [this] { scale_arrows._refresh_scale_arrow_list(); };
     hooks._cvseg_refresh_target_list = [this] { cvseg._cvseg_refresh_target_list(); };

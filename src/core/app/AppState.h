@@ -12,6 +12,7 @@
 #include "core/analysis/AnalysisDataset.h"
 #include "core/analysis/AnalysisPanel.h"
 #include "core/analysis/AnalysisSettings.h"
+#include "core/app/RecentProjects.h"
 #include "core/appendix/AppendixSettings.h"
 #include "core/appendix/NotesSettings.h"
 #include "core/base/SettingsTable.h"
@@ -65,6 +66,8 @@ struct AppState {
     std::optional<PreviewResult> an_preview_cache;
     std::vector<plot::ScaleArrow> scale_arrows = plot::initial_scale_arrows();
     std::vector<detect::DetectResult> det_results_cache;  // the last detection run, in order
+    // Remembered by the window between sessions, never saved into a project.
+    Var<RecentProjects> recent_projects_var;
 };
 
 inline constexpr SettingField<AppState> kAppStateTable[] = {

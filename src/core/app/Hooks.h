@@ -65,6 +65,8 @@ struct Hooks {
     // Project bundle.
     Hook<void()> save_project_bundle;
     Hook<void()> load_project_bundle;
+    // "プロット読込" of a project chosen without its dialog.
+    Hook<void(const std::string& path)> open_project;
     // Image export.
     Hook<void()> save_figure;
 };

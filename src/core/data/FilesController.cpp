@@ -8,6 +8,7 @@
 #include "core/base/Log.h"
 #include "core/base/Unicode.h"
 #include "core/data/ColumnGuess.h"
+#include "core/data/DroppedFiles.h"
 #include "core/data/Reader.h"
 #include "core/expr/SafeExpr.h"
 
@@ -15,6 +16,8 @@ namespace quorvex {
 namespace {
 
 constexpr const char* kNbsp = "\xC2\xA0";
+// Logged whenever files are about to be read into the list, by the dialog or by a drop.
+constexpr const char* kWorkRecord = "作業記録：Quorvexでファイルを読み込みました。";
 
 std::string trimmed(std::string_view s) {
     return std::string(unicode::trim(s));
@@ -83,13 +86,27 @@ void FilesController::append_dataset(Dataset ds, const std::string& display_name
 }
 
 void FilesController::add_files() {
-    _log(ctx_.state, "作業記録：Quorvexでファイルを読み込みました。");
+    _log(ctx_.state, kWorkRecord);
     const auto paths = ctx_.ui.open_files({"CSV/TSV/TXT を選択（複数可）",
                                            {{"テキスト/CSV", "*.csv *.tsv *.txt"}, {"すべてのファイル", "*.*"}},
                                            "",
                                            "",
                                            ""});
     if (!paths.empty()) add_paths(paths);
+}
+
+void FilesController::open_dropped(const std::vector<std::string>& paths) {
+    const DroppedFiles dropped = sort_dropped_files(paths);
+    if (!dropped.projects.empty()) {
+        const std::string& project = dropped.projects.front();
+        if (dropped.projects.size() > 1)
+            ctx_.ui.show_info("プロット読込", "プロジェクトは一度に1つだけ読み込みます。\n" +
+                                                  display_name_of(project) + " を読み込みます。");
+        ctx_.hooks.open_project(project);
+    }
+    if (dropped.data_files.empty()) return;
+    _log(ctx_.state, kWorkRecord);
+    add_paths(dropped.data_files);
 }
 
 void FilesController::add_paths(const std::vector<std::string>& paths) {

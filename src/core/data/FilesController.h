@@ -18,6 +18,10 @@ public:
     void add_files();
     // Reads the paths into the list as add_files does with the ones chosen in its dialog.
     void add_paths(const std::vector<std::string>& paths);
+    // Files dropped on the window: a project is loaded as "プロット読込" loads it, the other
+    // files are added as "追加" adds them, after the project so that they join its list. Of
+    // several projects the first is loaded, which a box says beforehand.
+    void open_dropped(const std::vector<std::string>& paths);
     void remove_selected_files();
     void move_selected_file(int direction);
     void clear_files();

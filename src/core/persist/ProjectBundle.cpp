@@ -36,7 +36,9 @@ bool exists(const std::string& path) {
 void ProjectBundle::save_project_bundle() {
     const auto path = ctx_.ui.save_file(dialog_options(kSaveTitle));
     if (!path || path->empty()) return;
-    if (save_to(*path)) ctx_.ui.show_info(kSaveTitle, "プロジェクトを保存しました。");
+    if (!save_to(*path)) return;
+    edit_recent(&RecentProjects::touch, *path);
+    ctx_.ui.show_info(kSaveTitle, "プロジェクトを保存しました。");
 }
 
 bool ProjectBundle::save_to(const std::string& path) {
@@ -56,15 +58,24 @@ bool ProjectBundle::save_to(const std::string& path) {
 void ProjectBundle::load_project_bundle() {
     const auto path = ctx_.ui.open_file(dialog_options(kLoadTitle));
     if (!path || path->empty()) return;
-    if (!load_from(*path)) return;
+    open_project(*path);
+}
+
+void ProjectBundle::open_project(const std::string& path) {
+    if (!load_from(path)) {
+        // A damaged archive keeps its place: the file is still there to be saved over.
+        if (!exists(path)) edit_recent(&RecentProjects::forget, path);
+        return;
+    }
     try {
         ctx_.hooks.plot();
     } catch (const std::exception& e) {
         report_load_failure(e);
         return;
     }
+    edit_recent(&RecentProjects::touch, path);
     ctx_.ui.show_info(kLoadTitle, "プロジェクトを読み込みました。");
-    ctx_.state.status_var.set("読込完了: " + file_name_of(*path));
+    ctx_.state.status_var.set("読込完了: " + file_name_of(path));
 }
 
 bool ProjectBundle::load_from(const std::string& path) {
@@ -111,6 +122,12 @@ void ProjectBundle::rebuild_lists() {
     } catch (const std::exception& e) {
         log::exception("プロット読込でエラー", e);
     }
+}
+
+void ProjectBundle::edit_recent(void (RecentProjects::*edit)(const std::string&), const std::string& path) {
+    RecentProjects recent = ctx_.state.recent_projects_var.get();
+    (recent.*edit)(path);
+    ctx_.state.recent_projects_var.set(std::move(recent));
 }
 
 void ProjectBundle::report_load_failure(const std::exception& e) {

@@ -18,6 +18,8 @@
 #include "core/base/Log.h"
 #include "figure/text/Fonts.h"
 #include "figure/text/MathTextHelp.h"
+#include "gui/app/ButtonKeys.h"
+#include "gui/app/DropHandler.h"
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
@@ -78,6 +80,8 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     _ms_gothic_ok = figure::text::set_ms_gothic_font();
     build_ui();
     connect_canvas();
+    new DropHandler(this, [this](const std::vector<std::string>& paths) { app_.files.open_dropped(paths); });
+    install_button_keys(*this);
     app_.ctx.hooks.open_series_style_dialog = [this] { open_series_style_dialog(app_.ctx, this); };
     app_.history.begin_session();  // building the widgets is no step
     if (!_ms_gothic_ok) {
@@ -221,7 +225,7 @@ QWidget* MainWindow::build_notes_tab(QWidget* parent) {
 }
 
 QWidget* MainWindow::build_footer(QWidget* parent) {
-    auto* footer = new QWidget(parent);
+    auto* footer = footer_ = new QWidget(parent);
     footer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* h = new QHBoxLayout(footer);
     // At least 44 pixels high, and more if the buttons ask for it: a fixed minimum on the
@@ -247,6 +251,12 @@ QWidget* MainWindow::build_footer(QWidget* parent) {
     });
     add("標準", ButtonStyle::ActionQuaternary, 0, [this] { reset_window_size(); });
     return footer;
+}
+
+QPushButton* MainWindow::footer_button(const QString& text) const {
+    for (auto* b : footer_->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
 }
 
 QWidget* MainWindow::tab_content(const QString& text) const {
@@ -313,7 +323,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!sash_placed_) QTimer::singleShot(0, this, [this] { place_initial_sash(); });
 }
 
-// The right pane starts 546 pixels wide once the window has its real size.
+// The right pane starts 546 pixels wide (or as wide as remembered) once the window has its
+// real size.
 void MainWindow::place_initial_sash() {
     const int total = paned_->width();
     if (total <= 1) {
@@ -321,8 +332,8 @@ void MainWindow::place_initial_sash() {
         return;
     }
     sash_placed_ = true;
-    const int right = std::min(total, 546);
-    paned_->setSizes({std::max(0, total - right), right});
+    const int right = std::min(total, std::max(initial_right_, kMinRight));
+    paned_->setSizes({std::max(0, total - paned_->handleWidth() - right), right});
 }
 
 }  // namespace quorvex::gui

@@ -13,6 +13,7 @@
 #include "plot/AppComponents.h"
 
 class QLabel;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QVBoxLayout;
@@ -65,6 +66,10 @@ public:
     void open_manage_dialog();
     void show_mathtext_help();
     void reset_window_size();
+    // Width the right pane starts with once the window is shown (546 unless remembered).
+    void set_initial_right_width(int width) { initial_right_ = width; }
+    // The footer's button with this text.
+    QPushButton* footer_button(const QString& text) const;
     // "画像保存": the modal save-image dialog.
     void open_save_image_dialog();
 
@@ -111,9 +116,11 @@ private:
     AppendixTab* appendix_tab_ = nullptr;
     SimTab* sim_tab_ = nullptr;
     NotesTab* notes_tab_ = nullptr;
+    QWidget* footer_ = nullptr;
     QLabel* status_label_ = nullptr;
     Subscription status_subscription_;
     bool sash_placed_ = false;
+    int initial_right_ = 546;
     int full_tabs_width_ = 0;  // the tab bar's width with the theme's full tab padding
     bool _ms_gothic_ok = false;
 };

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "gui/app/UserPlaces.h"
 #include "gui/app/Widgets.h"
 
 namespace quorvex::gui {
@@ -24,6 +25,18 @@ QString filter_text(const std::vector<FileFilter>& filters) {
 std::string with_default_extension(const QString& chosen, const std::string& ext) {
     if (ext.empty() || !QFileInfo(chosen).suffix().isEmpty()) return chosen.toStdString();
     return chosen.toStdString() + ext;
+}
+
+// Where a dialog opens: the folder the caller names, else the one this dialog last chose in.
+QString start_folder(const FileDialogOptions& o) {
+    return o.initial_dir.empty() ? places::last_folder(q(o.title)) : q(o.initial_dir);
+}
+
+// The folder of what was chosen is remembered for the dialog of this title; a cancelled
+// dialog (an empty choice) remembers nothing.
+QString remembered(const std::string& title, const QString& chosen) {
+    places::remember_folder(q(title), chosen);
+    return chosen;
 }
 
 }  // namespace
@@ -48,28 +61,33 @@ bool QtUiServices::ask_yes_no(const std::string& title, const std::string& text)
 }
 
 std::vector<std::string> QtUiServices::open_files(const FileDialogOptions& o) {
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(parent_, q(o.title), start_folder(o), filter_text(o.filters));
+    if (!chosen.isEmpty()) remembered(o.title, chosen.front());
     std::vector<std::string> out;
-    for (const auto& p : QFileDialog::getOpenFileNames(parent_, q(o.title), q(o.initial_dir), filter_text(o.filters)))
-        out.push_back(p.toStdString());
+    for (const auto& p : chosen) out.push_back(p.toStdString());
     return out;
 }
 
 std::optional<std::string> QtUiServices::open_file(const FileDialogOptions& o) {
-    const QString p = QFileDialog::getOpenFileName(parent_, q(o.title), q(o.initial_dir), filter_text(o.filters));
+    const QString p = remembered(
+        o.title, QFileDialog::getOpenFileName(parent_, q(o.title), start_folder(o), filter_text(o.filters)));
     if (p.isEmpty()) return std::nullopt;
     return p.toStdString();
 }
 
 std::optional<std::string> QtUiServices::save_file(const FileDialogOptions& o) {
-    QString start = q(o.initial_dir);
+    QString start = start_folder(o);
     if (!o.proposed_name.empty()) start = start.isEmpty() ? q(o.proposed_name) : start + "/" + q(o.proposed_name);
-    const QString p = QFileDialog::getSaveFileName(parent_, q(o.title), start, filter_text(o.filters));
+    const QString p =
+        remembered(o.title, QFileDialog::getSaveFileName(parent_, q(o.title), start, filter_text(o.filters)));
     if (p.isEmpty()) return std::nullopt;
     return with_default_extension(p, o.default_extension);
 }
 
 std::optional<std::string> QtUiServices::choose_directory(const std::string& title) {
-    const QString p = QFileDialog::getExistingDirectory(parent_, q(title));
+    const QString p =
+        remembered(title, QFileDialog::getExistingDirectory(parent_, q(title), places::last_folder(q(title))));
     if (p.isEmpty()) return std::nullopt;
     return p.toStdString();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// UiServices on Qt Widgets: message boxes, file and colour dialogs, clipboard, viewer.
+// UiServices on Qt Widgets: message boxes, file and colour dialogs, clipboard, viewer. Each
+// file dialog opens in the folder the dialog of its title last chose in, unless told a folder.
 
 #include <functional>
 

@@ -16,6 +16,7 @@
 
 #include "gui/app/Bind.h"
 #include "gui/app/FlowLayout.h"
+#include "gui/app/RecentProjectsButton.h"
 #include "gui/app/Theme.h"
 #include "gui/app/Widgets.h"
 #include "gui/data/HeaderEstimateRow.h"
@@ -55,6 +56,8 @@ QWidget* FilesTab::build_buttons(std::function<void()> open_manage_dialog, std::
     row1->addStretch(1);
     row1->addWidget(
         make_button(box, "プロット読込", ButtonStyle::Highlight_1, 10, [&hooks] { hooks.load_project_bundle(); }));
+    row1->addWidget(make_recent_projects_button(box, ctx_.state.recent_projects_var,
+                                                [&hooks](const std::string& path) { hooks.open_project(path); }));
     row1->addWidget(
         make_button(box, "プロット保存", ButtonStyle::Highlight_2, 10, [&hooks] { hooks.save_project_bundle(); }));
     v->addLayout(row1);

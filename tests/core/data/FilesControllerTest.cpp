@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/data/DroppedFiles.h"
 #include "core/data/FilesController.h"
 #include "support/FakeUiServices.h"
 
@@ -243,6 +244,52 @@ TEST_F(FilesTab, SaveSettingsColourAndVisibility) {
     EXPECT_FALSE(state.datasets[0].visible);
     EXPECT_EQ(state.status_var.get(), "このファイルを表示：OFF");
     EXPECT_EQ(plots, 1);
+}
+
+}  // namespace
+}  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST(DroppedFiles, ProjectsAreSortedFromDataFilesByTheirExtension) {
+    const DroppedFiles sorted = sort_dropped_files(
+        {"/d/a.csv", "/d/p.quorvexz", "/d/B.QuorvexZ", "/d/notes.txt", "/d/.quorvexz", "/d/p.quorvexz.bak", "/d/z.zip"});
+    EXPECT_EQ(sorted.projects, (Names{"/d/p.quorvexz", "/d/B.QuorvexZ"}));
+    EXPECT_EQ(sorted.data_files, (Names{"/d/a.csv", "/d/notes.txt", "/d/.quorvexz", "/d/p.quorvexz.bak", "/d/z.zip"}));
+    EXPECT_EQ(sort_dropped_files({}), DroppedFiles{});
+}
+
+// The project is loaded before the data files join the list: loading replaces the list.
+TEST_F(FilesTab, DroppedFilesAreAddedAfterTheProjectIsLoaded) {
+    std::vector<std::string> events;
+    ctx.hooks.open_project = [&](const std::string& path) {
+        events.push_back("load " + fs::path(path).filename().string() + " with " +
+                         std::to_string(state.datasets.size()) + " files");
+    };
+    files.open_dropped({file("a.csv", "x,y\n1,2\n"), (dir / "p.quorvexz").string(), (dir / "gone.csv").string(),
+                        file("b.csv", "x,y\n1,2\n")});
+    EXPECT_EQ(events, (Names{"load p.quorvexz with 0 files"}));
+    EXPECT_EQ(state.files.file_names_var.get(), (Names{"a.csv", "b.csv"}));
+    EXPECT_EQ(state.status_var.get(), "追加" + kNbsp + "2件 / 合計" + kNbsp + "2件");
+    ASSERT_EQ(ui.messages.size(), 1u);  // one box for the file that failed, as "追加" shows it
+    EXPECT_EQ(ui.messages[0].title, "一部失敗");
+    EXPECT_TRUE(ui.messages[0].text.starts_with("以下のファイルは読み込みに失敗しました：\ngone.csv: "));
+    EXPECT_TRUE(ui.dialogs.empty());
+}
+
+TEST_F(FilesTab, OfSeveralDroppedProjectsTheFirstIsLoaded) {
+    Names loaded;
+    ctx.hooks.open_project = [&](const std::string& path) { loaded.push_back(path); };
+    const auto first = (dir / "first.quorvexz").string();
+    files.open_dropped({first, (dir / "second.quorvexz").string()});
+    EXPECT_EQ(loaded, (Names{first}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.last_message(),
+              (HeadlessUiServices::Message{"info", "プロット読込",
+                                           "プロジェクトは一度に1つだけ読み込みます。\nfirst.quorvexz を読み込みます。"}));
+    EXPECT_TRUE(state.datasets.empty());
+    EXPECT_EQ(cv_refreshes, 0);  // no data file: the list was not touched
 }
 
 }  // namespace

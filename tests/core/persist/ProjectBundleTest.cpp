@@ -179,5 +179,38 @@ TEST_F(ProjectFiles, FailedSavesLeaveTheOldFileAndNoLitter) {
     EXPECT_EQ(read_bundle_archive(good).datasets.size(), 1u);
 }
 
+// Saved and loaded projects come to the front of the recent list; one that is gone leaves it
+// with the box "プロット読込" shows for it; one that fails to read stays, being still there.
+TEST_F(ProjectFiles, RecentProjectsFollowSavesAndLoads) {
+    using Paths = std::vector<std::string>;
+    const auto recent = [this] { return state.recent_projects_var.get().paths(); };
+    files.add_paths({file("a.csv", "x,y\n1,2\n")});
+    const std::string one = (dir / "one.quorvexz").string(), two = (dir / "two.quorvexz").string();
+    save(one);
+    save(two);
+    EXPECT_EQ(recent(), (Paths{two, one}));
+    load(one);
+    EXPECT_EQ(recent(), (Paths{one, two}));
+
+    bundle.open_project(two);  // without a dialog: the box, the redraw and the status of the button
+    EXPECT_EQ(ui.last_message(), (Message{"info", "プロット読込", "プロジェクトを読み込みました。"}));
+    EXPECT_EQ(state.status_var.get(), "読込完了: two.quorvexz");
+    EXPECT_EQ(plots, 2);
+    EXPECT_EQ(recent(), (Paths{two, one}));
+
+    fs::remove(two);
+    bundle.open_project(two);
+    EXPECT_EQ(ui.last_message(), (Message{"error", "プロット読込", "ファイルが見つかりません。"}));
+    EXPECT_EQ(recent(), (Paths{one}));
+
+    file("one.quorvexz", "damaged");
+    bundle.open_project(one);
+    EXPECT_TRUE(ui.last_message().text.starts_with("読込に失敗しました。\n"));
+    EXPECT_EQ(recent(), (Paths{one}));
+    save((dir / "missing" / "p.quorvexz").string());  // a failed save is no recent project
+    EXPECT_EQ(recent(), (Paths{one}));
+    EXPECT_EQ(plots, 2);
+}
+
 }  // namespace
 }  // namespace quorvex::persist
