@@ -102,10 +102,19 @@ void for_each_row(std::string_view text, std::string_view sep, OnRow&& on_row) {
 }
 
 // Every row into the table, without its trailing blank cells.
-void read_rows(std::string_view text, std::string_view sep, CellTable& table) {
-    for_each_row(text, sep, [&table](const std::vector<std::string_view>& cells) {
+void read_rows(std::string_view text, std::string_view sep, CellTable& table, const ReadLimits& limits) {
+    constexpr std::size_t kRowsPerReport = 1 << 15;
+    std::size_t until_report = kRowsPerReport;
+    for_each_row(text, sep, [&](const std::vector<std::string_view>& cells) {
         std::size_t n = cells.size();
         while (n > 0 && is_blank(cells[n - 1])) --n;
+        if (--until_report == 0 && limits.progress) {
+            until_report = kRowsPerReport;
+            // An unquoted cell lies in the text; a quoted one may have been unescaped elsewhere.
+            const char* at = cells.empty() ? nullptr : cells.back().data();
+            if (at && at >= text.data() && at <= text.data() + text.size())
+                limits.progress(static_cast<std::size_t>(at - text.data()), text.size());
+        }
         table.append_row_views(cells, n);
         return true;
     });
@@ -254,7 +263,7 @@ CellTable read_table(std::string_view text, std::string_view sep, const ReadLimi
         text = table.adopt_text(std::move(*buffer)).substr(offset, text.size());
     }
     try {
-        read_rows(text, sep, table);
+        read_rows(text, sep, table, limits);
     } catch (const Error& e) {
         throw read_failure(e.what());
     }

@@ -18,6 +18,7 @@
 #include "core/base/Log.h"
 #include "figure/text/Fonts.h"
 #include "figure/text/MathTextHelp.h"
+#include "gui/app/QtJobRunner.h"
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
@@ -77,6 +78,11 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     _ms_gothic_ok = figure::text::set_ms_gothic_font();
     build_ui();
     connect_canvas();
+    // Large files are read, and large graphs prepared, away from the window's thread; a read
+    // that takes more than a second can be cancelled.
+    data_runner_ = new QtJobRunner(this, std::chrono::seconds(1));
+    app_.files.set_runner(data_runner_);
+    app_.composer.set_runner(data_runner_);
     app_.ctx.hooks.open_series_style_dialog = [this] { open_series_style_dialog(app_.ctx, this); };
     if (!_ms_gothic_ok) {
         QTimer::singleShot(100, this, [this] {
