@@ -76,7 +76,10 @@ double run_until(Done&& done) {
     return clock.nsecsElapsed() / 1e6;
 }
 
+// Argument 1: the window as it is, large work off its thread; 0: the runners detached, so the
+// work runs on the window's thread as it did before there were runners.
 void BM_AddAndDrawStall(benchmark::State& state) {
+    const bool background = state.range(0) != 0;
     big_file();
     double stall = 0, add = 0, draw = 0;
     for (auto _ : state) {
@@ -85,6 +88,10 @@ void BM_AddAndDrawStall(benchmark::State& state) {
         app_state.read_defaults.default_header_rows_var.set(1);
         ui.open_files_answers.push_back({big_file()});
         MainWindow window(app_state, &ui);
+        if (!background) {
+            window.components().files.set_runner(nullptr);
+            window.composer().set_runner(nullptr);
+        }
         window.resize(1200, 680);
         window.show();
         run_until([&] { return window.canvas()->draw_count() > 0; });
@@ -108,7 +115,7 @@ void BM_AddAndDrawStall(benchmark::State& state) {
     state.counters["add_ms"] = add / n;
     state.counters["draw_ms"] = draw / n;
 }
-BENCHMARK(BM_AddAndDrawStall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddAndDrawStall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

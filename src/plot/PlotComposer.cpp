@@ -52,7 +52,7 @@ SeriesValues finite_pairs(SeriesValues v) {
 // came into use, the skip lines.
 struct PlotComposer::Pass {
     const std::vector<Dataset>& datasets;
-    const SeriesTable& values;
+    SeriesTable& values;  // drawing takes the values over
     Axes& ax;
     bool right_used = false;
     std::vector<std::string> skips;
@@ -188,7 +188,7 @@ void PlotComposer::prepare_in_background() {
             }
             try {
                 if (prep->failure) std::rethrow_exception(prep->failure);
-                compose(prep->datasets, prep->values);
+                compose(prep->datasets, std::move(prep->values));
             } catch (const std::exception& e) {
                 log::exception("plot error", e);
                 ctx_.ui.show_error("描画", std::string("描画に失敗しました。\n") + e.what());
@@ -196,7 +196,7 @@ void PlotComposer::prepare_in_background() {
         });
 }
 
-void PlotComposer::compose(const std::vector<Dataset>& datasets, const SeriesTable& values) {
+void PlotComposer::compose(const std::vector<Dataset>& datasets, SeriesTable values) {
     AppState& st = ctx_.state;
     const PlotSettings& ps = st.plot;
     Axes& ax = view_.main_axes();
@@ -266,7 +266,7 @@ void PlotComposer::draw_series(Pass& pass, std::size_t k, const std::string& y) 
     const Dataset& ds = pass.datasets[k];
     const auto found = pass.values.find({k, y});
     if (found == pass.values.end() || found->second.xs.empty()) return;
-    const SeriesValues& finite = found->second;
+    SeriesValues& finite = found->second;
 
     const ResolvedSeriesStyle style = resolve_series_style(ps, ds, k, y);
     Axes& target = style.right_axis ? right_axes(pass) : pass.ax;
@@ -284,11 +284,17 @@ void PlotComposer::draw_series(Pass& pass, std::size_t k, const std::string& y) 
     }
     if (segmented) return;
 
+    // The values go into the artist; copied only when the fit still needs them.
+    const bool fitted = ps.fit.fit_enable_var.get() && hooks.add_fit;
+    const auto take = [fitted](std::vector<double>& v) -> std::vector<double> {
+        if (fitted) return v;
+        return std::move(v);
+    };
     if (style.scatter)
-        target.scatter(finite.xs, finite.ys, style.scatter_props(), q(style.label));
+        target.scatter(take(finite.xs), take(finite.ys), style.scatter_props(), q(style.label));
     else
-        target.plot(finite.xs, finite.ys, props, q(style.label));
-    if (ps.fit.fit_enable_var.get() && hooks.add_fit) {
+        target.plot(take(finite.xs), take(finite.ys), props, q(style.label));
+    if (fitted) {
         DrawnSeries fit_series = drawn;
         if (ps.axes.only_bottom_left_axes_var.get()) {
             fit_series.axes = &pass.ax;

@@ -99,7 +99,7 @@ private:
     // Starts the pure part on the runner; the drawing follows when it is done.
     void prepare_in_background();
     // Everything after the pure part: clears the axes and draws the list with its values.
-    void compose(const std::vector<Dataset>& datasets, const SeriesTable& values);
+    void compose(const std::vector<Dataset>& datasets, SeriesTable values);
     void draw_dataset(Pass& pass, std::size_t dataset_index);
     void draw_series(Pass& pass, std::size_t dataset_index, const std::string& y_name);
     // The right twin, created on first use; using it marks it as used for this drawing.
