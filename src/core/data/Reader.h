@@ -24,7 +24,7 @@ struct ReadLimits {
     std::size_t max_cells = kMaxDatasetCells;
     // Told every few thousand rows how many bytes of the decoded text are split into rows,
     // of how many. It may throw to abandon the read; that exception passes through as it is.
-    std::function<void(std::size_t done, std::size_t total)> progress;
+    std::function<void(std::size_t done, std::size_t total)> progress = {};
 };
 
 // The separator detect_delimiter returns for whitespace mode.
