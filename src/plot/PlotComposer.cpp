@@ -1,6 +1,7 @@
 #include "plot/PlotComposer.h"
 
 #include <cmath>
+#include <exception>
 
 #include "core/base/FloatParse.h"
 #include "core/base/Log.h"
@@ -31,25 +32,89 @@ void call_quietly(const Hook<void()>& hook) {
     }
 }
 
-SeriesValues finite_pairs(const SeriesValues& values) {
-    SeriesValues finite;
-    for (std::size_t i = 0; i < std::min(values.xs.size(), values.ys.size()); ++i) {
-        if (std::isfinite(values.xs[i]) && std::isfinite(values.ys[i])) {
-            finite.xs.push_back(values.xs[i]);
-            finite.ys.push_back(values.ys[i]);
-        }
+SeriesValues finite_pairs(SeriesValues v) {
+    const std::size_t n = std::min(v.xs.size(), v.ys.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(v.xs[i]) || !std::isfinite(v.ys[i])) continue;
+        v.xs[kept] = v.xs[i];
+        v.ys[kept] = v.ys[i];
+        ++kept;
     }
-    return finite;
+    v.xs.resize(kept);
+    v.ys.resize(kept);
+    return v;
 }
 
 }  // namespace
 
-// One run of `plot`: the main axes, whether the right axis came into use, the skip lines.
+// One run of `plot`: the list drawn and its values, the main axes, whether the right axis
+// came into use, the skip lines.
 struct PlotComposer::Pass {
+    const std::vector<Dataset>& datasets;
+    SeriesTable& values;  // drawing takes the values over
     Axes& ax;
     bool right_used = false;
     std::vector<std::string> skips;
 };
+
+// A drawing prepared in the background: the list as it was when drawing was asked for (edits
+// made meanwhile show at the next drawing) and the values made from it.
+struct PlotComposer::Preparation {
+    JobControl control;
+    std::vector<Dataset> datasets;
+    std::string x_scale, y_scale;
+    SeriesTable values;
+    std::exception_ptr failure;
+};
+
+std::vector<std::string> drawn_y_columns(const Dataset& ds) {
+    std::vector<std::string> ys;
+    for (const auto& y : ds.y_names)
+        if (contains(ds.headers, y) && y != ds.x_name) ys.push_back(y);
+    return ys;
+}
+
+namespace {
+
+// A dataset `plot` draws series of, rather than skipping or passing over it.
+bool drawn(const Dataset& ds) {
+    return ds.visible && !ds.headers.empty() && !ds.rows.empty() && !ds.x_name.empty() &&
+           contains(ds.headers, ds.x_name);
+}
+
+}  // namespace
+
+SeriesValues drawn_series_values(const Dataset& ds, const std::string& y_name, std::string_view x_scale_text,
+                                 std::string_view y_scale_text) {
+    auto v = expr::_build_xy_for_plot_with_file_expr(ds, y_name, x_scale_text, y_scale_text);
+    return finite_pairs(SeriesValues{std::move(v.x), std::move(v.y)});
+}
+
+SeriesTable drawn_series_table(const std::vector<Dataset>& datasets, std::string_view x_scale_text,
+                               std::string_view y_scale_text, JobControl* control) {
+    std::vector<std::pair<std::size_t, std::string>> series;
+    for (std::size_t k = 0; k < datasets.size(); ++k)
+        if (drawn(datasets[k]))
+            for (auto& y : drawn_y_columns(datasets[k])) series.emplace_back(k, std::move(y));
+    SeriesTable table;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        if (control) {
+            control->check();
+            control->progress.store(static_cast<double>(i) / static_cast<double>(series.size()));
+        }
+        const auto& [k, y] = series[i];
+        table.emplace(series[i], drawn_series_values(datasets[k], y, x_scale_text, y_scale_text));
+    }
+    return table;
+}
+
+std::uint64_t drawn_points(const std::vector<Dataset>& datasets) {
+    std::uint64_t points = 0;
+    for (const auto& ds : datasets)
+        if (drawn(ds)) points += ds.rows.rows() * drawn_y_columns(ds).size();
+    return points;
+}
 
 SeriesValues PlotComposer::series_values(const Dataset& ds, const std::string& y_name) const {
     const auto& r = ctx_.state.plot.range;
@@ -73,13 +138,67 @@ void PlotComposer::init_figure() {
 
 void PlotComposer::plot() {
     AppState& st = ctx_.state;
-    const PlotSettings& ps = st.plot;
     call_quietly(hooks.remove_detection_markers);
-    if (st.datasets.empty() && !ps.func.func_enable_var.get()) {
+    if (st.datasets.empty() && !st.plot.func.func_enable_var.get()) {
         ctx_.ui.show_info("情報", "先にファイルを追加してください。");
         return;
     }
+    // This drawing supersedes one still being prepared.
+    if (preparing_) {
+        preparing_->control.cancel.store(true);
+        preparing_.reset();
+    }
+    if (runner_ && drawn_points(st.datasets) > kBackgroundPoints) {
+        prepare_in_background();
+        return;
+    }
+    const auto& r = st.plot.range;
+    compose(st.datasets, drawn_series_table(st.datasets, r.x_scale_var.get(), r.y_scale_var.get()));
+}
 
+void PlotComposer::prepare_in_background() {
+    const auto progress_text = [](double fraction) {
+        return "描画中… " + std::to_string(static_cast<int>(fraction * 100.0)) + "%";
+    };
+    auto prep = std::make_shared<Preparation>();
+    prep->datasets = ctx_.state.datasets;
+    prep->x_scale = ctx_.state.plot.range.x_scale_var.get();
+    prep->y_scale = ctx_.state.plot.range.y_scale_var.get();
+    preparing_ = prep;
+    ctx_.state.status_var.set(progress_text(0.0));
+    runner_->start(
+        prep->control,
+        [prep] {
+            try {
+                prep->values = drawn_series_table(prep->datasets, prep->x_scale, prep->y_scale, &prep->control);
+            } catch (const JobCancelled&) {
+            } catch (...) {
+                prep->failure = std::current_exception();
+            }
+        },
+        [this, prep, progress_text] {
+            if (preparing_ == prep) ctx_.state.status_var.set(progress_text(prep->control.progress.load()));
+        },
+        [this, prep] {
+            if (preparing_ != prep) return;  // superseded by a later drawing
+            preparing_.reset();
+            if (prep->control.cancel.load()) {
+                ctx_.state.status_var.set("描画を中止しました。");
+                return;
+            }
+            try {
+                if (prep->failure) std::rethrow_exception(prep->failure);
+                compose(prep->datasets, std::move(prep->values));
+            } catch (const std::exception& e) {
+                log::exception("plot error", e);
+                ctx_.ui.show_error("描画", std::string("描画に失敗しました。\n") + e.what());
+            }
+        });
+}
+
+void PlotComposer::compose(const std::vector<Dataset>& datasets, SeriesTable values) {
+    AppState& st = ctx_.state;
+    const PlotSettings& ps = st.plot;
     Axes& ax = view_.main_axes();
     // The overlay's owner removes its artists while they still exist; clearing would
     // leave it holding ones that are gone.
@@ -90,9 +209,9 @@ void PlotComposer::plot() {
     view_._fit_report_lines.clear();
     axes_.update_axis_scale();
     view_.remove_right_axis();
-    Pass pass{ax, false, {}};
+    Pass pass{datasets, values, ax, false, {}};
 
-    for (std::size_t k = 0; k < st.datasets.size(); ++k) draw_dataset(pass, k);
+    for (std::size_t k = 0; k < datasets.size(); ++k) draw_dataset(pass, k);
 
     if (ps.func.func_enable_var.get() && hooks.draw_function_curve) {
         try {
@@ -123,7 +242,7 @@ Axes& PlotComposer::right_axes(Pass& pass) {
 }
 
 void PlotComposer::draw_dataset(Pass& pass, std::size_t k) {
-    const Dataset& ds = ctx_.state.datasets[k];
+    const Dataset& ds = pass.datasets[k];
     if (!ds.visible) return;
     const std::string name = ds.display_name();
     if (ds.headers.empty() || ds.rows.empty()) {
@@ -134,9 +253,7 @@ void PlotComposer::draw_dataset(Pass& pass, std::size_t k) {
         pass.skips.push_back(name + ": X列が未設定/不在。スキップ");
         return;
     }
-    std::vector<std::string> ys;
-    for (const auto& y : ds.y_names)
-        if (contains(ds.headers, y) && y != ds.x_name) ys.push_back(y);
+    const std::vector<std::string> ys = drawn_y_columns(ds);
     if (ys.empty()) {
         pass.skips.push_back(name + ": Y列が未設定/不在。スキップ");
         return;
@@ -146,9 +263,10 @@ void PlotComposer::draw_dataset(Pass& pass, std::size_t k) {
 
 void PlotComposer::draw_series(Pass& pass, std::size_t k, const std::string& y) {
     const PlotSettings& ps = ctx_.state.plot;
-    const Dataset& ds = ctx_.state.datasets[k];
-    const SeriesValues finite = finite_pairs(series_values(ds, y));
-    if (finite.xs.empty()) return;
+    const Dataset& ds = pass.datasets[k];
+    const auto found = pass.values.find({k, y});
+    if (found == pass.values.end() || found->second.xs.empty()) return;
+    SeriesValues& finite = found->second;
 
     const ResolvedSeriesStyle style = resolve_series_style(ps, ds, k, y);
     Axes& target = style.right_axis ? right_axes(pass) : pass.ax;
@@ -166,11 +284,17 @@ void PlotComposer::draw_series(Pass& pass, std::size_t k, const std::string& y) 
     }
     if (segmented) return;
 
+    // The values go into the artist; copied only when the fit still needs them.
+    const bool fitted = ps.fit.fit_enable_var.get() && hooks.add_fit;
+    const auto take = [fitted](std::vector<double>& v) -> std::vector<double> {
+        if (fitted) return v;
+        return std::move(v);
+    };
     if (style.scatter)
-        target.scatter(finite.xs, finite.ys, style.scatter_props(), q(style.label));
+        target.scatter(take(finite.xs), take(finite.ys), style.scatter_props(), q(style.label));
     else
-        target.plot(finite.xs, finite.ys, props, q(style.label));
-    if (ps.fit.fit_enable_var.get() && hooks.add_fit) {
+        target.plot(take(finite.xs), take(finite.ys), props, q(style.label));
+    if (fitted) {
         DrawnSeries fit_series = drawn;
         if (ps.axes.only_bottom_left_axes_var.get()) {
             fit_series.axes = &pass.ax;

@@ -15,7 +15,7 @@
 
 #include "figure/Artist.h"
 #include "gui/app/MainWindow.h"
-#include "gui/sim/QtSimRunner.h"
+#include "gui/app/QtJobRunner.h"
 #include "gui/sim/SimTab.h"
 #include "support/FakeUiServices.h"
 
@@ -126,7 +126,7 @@ TEST_F(SimTabTest, LongRunIsCancelledFromTheStatusBar) {
     figure::Axes& ax = window.plot_view().main_axes();
     const QString title = ax.title.text;
     click("CV (E-I) を描画");
-    QtSimRunner* runner = tab->runner();
+    QtJobRunner* runner = tab->runner();
     ASSERT_TRUE(runner->busy());
     EXPECT_FALSE(tab->button("t–E を描画")->isEnabled());
     ASSERT_NE(runner->cancel_button(), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/GraphFixture.h"
+#include "support/StepJobRunner.h"
 
 namespace quorvex::plot {
 namespace {
@@ -127,6 +128,55 @@ TEST_F(Composer, ZeroLinesComeBackOnceAfterClearing) {
     const auto lines = artists_of<figure::AxLine>(view.ax);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->props.color, QColor("#ff0000"));
+}
+
+// A large list is prepared by the runner: the graph changes only when the preparation is
+// applied, from the list as it was when drawing was asked for; a later drawing supersedes an
+// earlier one, and a cancelled one leaves the graph as it was.
+TEST_F(Composer, LargeListsArePreparedByTheRunner) {
+    quorvex::testing::StepJobRunner runner;
+    composer.set_runner(&runner);
+    std::string text = "t,a,b,c\n";
+    for (int i = 0; i < 110'000; ++i) text += std::to_string(i) + ",1,nan,3\n";
+    state.datasets.push_back(dataset("/d/big.csv", text, "t", {"a", "b", "c"}));
+    ASSERT_GT(drawn_points(state.datasets), PlotComposer::kBackgroundPoints);
+    const QString start_title = view.ax->title.text;
+
+    composer.plot();
+    ASSERT_EQ(runner.jobs.size(), 1u);
+    EXPECT_TRUE(composer.preparing());
+    EXPECT_EQ(state.status_var.get(), "描画中… 0%");
+    runner.jobs.front().work();
+    state.datasets.clear();  // an edit while preparing shows at the next drawing
+    EXPECT_EQ(view.ax->title.text, start_title);
+    EXPECT_TRUE(view.ax->artists().empty());
+    runner.jobs.front().done();
+    runner.jobs.clear();
+    EXPECT_FALSE(composer.preparing());
+    const auto lines = artists_of<figure::Line>(view.ax);
+    ASSERT_EQ(lines.size(), 2u);  // b holds no finite value
+    EXPECT_EQ(labels(view.ax), (std::vector<QString>{"big.csv : a", "big.csv : c"}));
+    EXPECT_EQ(lines[1]->xs().size(), 110'000u);
+    EXPECT_EQ(lines[1]->ys().back(), 3.0);
+    EXPECT_EQ(state.status_var.get(), "描画完了");
+
+    state.datasets.push_back(dataset("/d/big.csv", text, "t", {"c"}));
+    state.datasets.push_back(dataset("/d/big2.csv", text, "t", {"a", "c"}));
+    composer.plot();
+    composer.plot();
+    ASSERT_EQ(runner.jobs.size(), 2u);
+    EXPECT_TRUE(runner.jobs.front().control->cancel.load());
+    runner.finish_next();  // superseded: nothing happens
+    EXPECT_EQ(artists_of<figure::Line>(view.ax).size(), 2u);
+    EXPECT_EQ(state.status_var.get(), "描画中… 0%");
+    runner.jobs.front().control->cancel.store(true);
+    runner.finish_next();
+    EXPECT_EQ(labels(view.ax), (std::vector<QString>{"big.csv : a", "big.csv : c"}));
+    EXPECT_EQ(state.status_var.get(), "描画を中止しました。");
+    composer.plot();
+    runner.finish_next();
+    EXPECT_EQ(labels(view.ax), (std::vector<QString>{"big.csv : c", "big2.csv : a", "big2.csv : c"}));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

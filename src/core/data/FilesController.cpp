@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <filesystem>
+#include <memory>
 #include <set>
 
 #include "core/base/Error.h"
@@ -9,6 +12,7 @@
 #include "core/base/Unicode.h"
 #include "core/data/ColumnGuess.h"
 #include "core/data/DroppedFiles.h"
+#include "core/data/HeaderEstimate.h"
 #include "core/data/Reader.h"
 #include "core/expr/SafeExpr.h"
 
@@ -31,6 +35,13 @@ std::vector<std::string> trimmed_names(const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (const auto& n : names) out.push_back(trimmed(n));
     return out;
+}
+
+// The size of a file for progress; 0 when it cannot be told (the read then reports why).
+std::uint64_t file_size_or_zero(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
 }
 
 std::string display_name_of(const std::string& path) {
@@ -109,20 +120,57 @@ void FilesController::open_dropped(const std::vector<std::string>& paths) {
     add_paths(dropped.data_files);
 }
 
-void FilesController::add_paths(const std::vector<std::string>& paths) {
-    AppState& st = ctx_.state;
-    std::string enc = st.read_defaults.default_enc_var.get();
-    if (enc.empty()) enc = "utf-8";
-    std::string sep = st.read_defaults.default_sep_var.get();
-    if (sep.empty()) sep = "auto";
-    const int header_rows = st.read_defaults.default_header_rows_var.get();
+// The read defaults as add_files reads with them, taken before any read starts.
+struct FilesController::AddChoices {
+    std::string enc, sep;
+    int header_rows = 1;
+    bool estimate_header = false;
+};
 
-    std::vector<std::string> added;
-    std::vector<std::string> failures, garbled;
+// One file as read for the list: the record ready to append, or the line naming its failure.
+struct FilesController::AddedFile {
+    std::string path;
+    std::optional<Dataset> ds;
+    bool looks_like_cp932 = false;
+    std::string failure;
+};
+
+FilesController::AddChoices FilesController::add_choices() const {
+    const ReadDefaults& d = ctx_.state.read_defaults;
+    AddChoices c{d.default_enc_var.get(), d.default_sep_var.get(), d.default_header_rows_var.get(),
+                 d.default_header_auto_var.get()};
+    if (c.enc.empty()) c.enc = "utf-8";
+    if (c.sep.empty()) c.sep = "auto";
+    return c;
+}
+
+std::string FilesController::reading_text(std::uint64_t done_bytes, std::uint64_t total_bytes) {
+    const auto mb = [](std::uint64_t bytes) { return std::to_string((bytes + 500'000) / 1'000'000); };
+    return "読み込み中… " + mb(done_bytes) + " MB / " + mb(total_bytes) + " MB";
+}
+
+std::vector<FilesController::AddedFile> FilesController::read_added_files(const std::vector<std::string>& paths,
+                                                                          const AddChoices& choices,
+                                                                          JobControl& control,
+                                                                          std::uint64_t total_bytes) {
+    std::vector<AddedFile> out;
+    std::uint64_t before = 0;  // bytes of the files already read
     for (const auto& path : paths) {
+        control.check();
+        const std::uint64_t size = file_size_or_zero(path);
+        ReadLimits limits;
+        limits.progress = [&](std::size_t done, std::size_t total) {
+            control.check();
+            if (total_bytes > 0 && total > 0)
+                control.progress.store((static_cast<double>(before) + static_cast<double>(size) * done / total) /
+                                       static_cast<double>(total_bytes));
+        };
+        AddedFile file{path, std::nullopt, false, {}};
         try {
             ReadInfo info;
-            Dataset ds = read_added_file(path, enc, sep, header_rows, info);
+            Dataset ds = choices.estimate_header
+                             ? load_with_estimated_header(path, choices.enc, choices.sep, limits, &info)
+                             : load_single_file(path, choices.enc, choices.sep, choices.header_rows, limits, &info);
             ds.color.reset();
             ds.series_styles.clear();
             ds.visible = true;
@@ -131,13 +179,84 @@ void FilesController::add_paths(const std::vector<std::string>& paths) {
                 std::string name = trimmed(y);
                 if (name != ds.x_name && ds.y_names.size() < 3) ds.y_names.push_back(name);
             }
-            const std::string name = ds.display_name();
-            if (info.looks_like_cp932) garbled.push_back(name);
-            append_dataset(std::move(ds), name);
-            added.push_back(path);
+            file.ds = std::move(ds);
+            file.looks_like_cp932 = info.looks_like_cp932;
+        } catch (const JobCancelled&) {
+            throw;
         } catch (const std::exception& e) {
-            failures.push_back(display_name_of(path) + ": " + e.what());
+            file.failure = display_name_of(path) + ": " + e.what();
         }
+        out.push_back(std::move(file));
+        before += size;
+        if (total_bytes > 0) control.progress.store(static_cast<double>(before) / static_cast<double>(total_bytes));
+    }
+    return out;
+}
+
+void FilesController::add_paths(const std::vector<std::string>& paths) {
+    const AddChoices choices = add_choices();
+    std::uint64_t total = 0;
+    for (const auto& path : paths) total += file_size_or_zero(path);
+    if (!runner_ || total <= kBackgroundBytes) {
+        JobControl control;
+        apply_added_files(read_added_files(paths, choices, control, total));
+        return;
+    }
+    // Read away from the window; the list and the state change only when the result is applied.
+    struct Read {
+        JobControl control;
+        std::vector<AddedFile> files;
+        std::exception_ptr failure;
+        bool cancelled = false;
+    };
+    auto read = std::make_shared<Read>();
+    ++reads_running_;
+    ctx_.state.status_var.set(reading_text(0, total));
+    runner_->start(
+        read->control,
+        [read, paths, choices, total] {
+            try {
+                read->files = read_added_files(paths, choices, read->control, total);
+            } catch (const JobCancelled&) {
+                read->cancelled = true;
+            } catch (...) {
+                read->failure = std::current_exception();
+            }
+        },
+        [this, read, total] {
+            const auto done = static_cast<std::uint64_t>(read->control.progress.load() * static_cast<double>(total));
+            ctx_.state.status_var.set(reading_text(done, total));
+        },
+        [this, read] {
+            --reads_running_;
+            // A read cancelled after its last check still finished; it is dropped all the same.
+            if (read->cancelled || read->control.cancel.load()) {
+                _log(ctx_.state, "読み込みを中止しました。");
+                return;
+            }
+            try {
+                if (read->failure) std::rethrow_exception(read->failure);
+                apply_added_files(std::move(read->files));
+            } catch (const std::exception& e) {
+                log::exception("add_files error", e);
+                ctx_.ui.show_error("追加", std::string("読み込みに失敗しました。\n") + e.what());
+            }
+        });
+}
+
+void FilesController::apply_added_files(std::vector<AddedFile> files) {
+    AppState& st = ctx_.state;
+    std::vector<std::string> added;
+    std::vector<std::string> failures, garbled;
+    for (auto& file : files) {
+        if (!file.ds) {
+            failures.push_back(std::move(file.failure));
+            continue;
+        }
+        const std::string name = file.ds->display_name();
+        if (file.looks_like_cp932) garbled.push_back(name);
+        append_dataset(std::move(*file.ds), name);
+        added.push_back(file.path);
     }
     if (!added.empty())
         st.status_var.set(std::string("追加") + kNbsp + std::to_string(added.size()) + "件 / 合計" + kNbsp +

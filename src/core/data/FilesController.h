@@ -2,18 +2,30 @@
 // Operations of the Files tab: adding, removing, ordering and re-reading files, and the
 // selected-file panel.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/app/AppContext.h"
+#include "core/app/JobRunner.h"
 #include "core/data/Reader.h"
 
 namespace quorvex {
 
 class FilesController {
 public:
+    // Files adding up to more than this many bytes are read by the runner (when one is set).
+    static constexpr std::uint64_t kBackgroundBytes = std::uint64_t{4} << 20;
+
     explicit FilesController(AppContext& ctx) : ctx_(ctx) {}
+
+    // nullptr: every read in the caller's thread.
+    void set_runner(JobRunner* runner) { runner_ = runner; }
+    // Reads going on in the background.
+    int reads_running() const { return reads_running_; }
+    // The status line while files are read: "読み込み中… 12 MB / 50 MB".
+    static std::string reading_text(std::uint64_t done_bytes, std::uint64_t total_bytes);
 
     void add_files();
     // Reads the paths into the list as add_files does with the ones chosen in its dialog.
@@ -48,13 +60,19 @@ public:
     void reload_with_header_estimate();
 
 private:
+    struct AddChoices;
+    struct AddedFile;
+    // The read defaults add_files reads with.
+    AddChoices add_choices() const;
+    // Reads the files as they would join the list; touches no shared state. Progress goes to
+    // `control` as the fraction of `total_bytes` read.
+    static std::vector<AddedFile> read_added_files(const std::vector<std::string>& paths, const AddChoices& choices,
+                                                   JobControl& control, std::uint64_t total_bytes);
+    // Appends what was read and reports it, as add_files does after its reads.
+    void apply_added_files(std::vector<AddedFile> files);
     // Encoding and separator choice a re-read uses: the read defaults, "utf-8-sig" and "auto"
     // when empty.
     std::pair<std::string, std::string> reread_choices() const;
-    // A file being added, read with the read defaults; with "自動推定" on, with its estimated
-    // header-row count.
-    Dataset read_added_file(const std::string& path, const std::string& encoding, const std::string& sep_choice,
-                            int header_rows, ReadInfo& info) const;
     // Puts the hint to read the named files as cp932 into the status line.
     void report_encoding_hint(const std::vector<std::string>& names);
     int chosen() const;
@@ -66,6 +84,8 @@ private:
     bool accepted_expr(const std::string& label, const std::string& text);
 
     AppContext& ctx_;
+    JobRunner* runner_ = nullptr;
+    int reads_running_ = 0;
 };
 
 }  // namespace quorvex

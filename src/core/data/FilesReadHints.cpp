@@ -15,13 +15,6 @@ std::pair<std::string, std::string> FilesController::reread_choices() const {
     return {enc, sep};
 }
 
-Dataset FilesController::read_added_file(const std::string& path, const std::string& encoding,
-                                         const std::string& sep_choice, int header_rows, ReadInfo& info) const {
-    if (ctx_.state.read_defaults.default_header_auto_var.get())
-        return load_with_estimated_header(path, encoding, sep_choice, {}, &info);
-    return load_single_file(path, encoding, sep_choice, header_rows, {}, &info);
-}
-
 void FilesController::report_encoding_hint(const std::vector<std::string>& names) {
     if (names.empty()) return;
     std::string listed;

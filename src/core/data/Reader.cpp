@@ -106,11 +106,22 @@ void for_each_row(std::string_view text, std::string_view sep, OnRow&& on_row) {
         for_each_delimited_row(text, sep.front(), on_row);
 }
 
+using ReadProgress = std::function<void(std::size_t done, std::size_t total)>;
+constexpr std::size_t kRowsPerReport = 1 << 15;
+
 // Every row into the table, without its trailing blank cells.
-void read_rows(std::string_view text, std::string_view sep, CellTable& table) {
-    for_each_row(text, sep, [&table](const std::vector<std::string_view>& cells) {
+void read_rows(std::string_view text, std::string_view sep, CellTable& table, const ReadLimits& limits) {
+    std::size_t until_report = kRowsPerReport;
+    for_each_row(text, sep, [&](const std::vector<std::string_view>& cells) {
         std::size_t n = cells.size();
         while (n > 0 && is_blank(cells[n - 1])) --n;
+        if (--until_report == 0 && limits.progress) {
+            until_report = kRowsPerReport;
+            // An unquoted cell lies in the text; a quoted one may have been unescaped elsewhere.
+            const char* at = cells.empty() ? nullptr : cells.back().data();
+            if (at && at >= text.data() && at <= text.data() + text.size())
+                limits.progress(static_cast<std::size_t>(at - text.data()), text.size());
+        }
         table.append_row_views(cells, n);
         return true;
     });
@@ -119,8 +130,10 @@ void read_rows(std::string_view text, std::string_view sep, CellTable& table) {
 // Comma or tab mode straight over the text from `begin` on, every row appended where it lies
 // (a separated table). The same rows as read_rows gives, as long as no cell opens with a
 // quote: then it stops and returns false, leaving unquoting to read_rows. Separators and
-// line ends are found eight bytes at a time, several per word.
-bool read_separated_rows(std::string_view text, std::size_t begin, char delimiter, CellTable& table) {
+// line ends are found eight bytes at a time, several per word. `progress` hears how far it
+// has come every few thousand rows.
+bool read_separated_rows(std::string_view text, std::size_t begin, char delimiter, CellTable& table,
+                         const ReadProgress& progress) {
     const char* p = text.data();
     const std::size_t n = text.size();
     std::vector<std::uint32_t> ends;
@@ -129,11 +142,16 @@ bool read_separated_rows(std::string_view text, std::size_t begin, char delimite
         const std::size_t from = i == 0 ? row_begin : ends[i - 1] + 1;
         return std::string_view(p + from, ends[i] - from);
     };
+    std::size_t until_report = kRowsPerReport;
     const auto end_row = [&] {
         if (is_comment_cell(cell_at(0))) return;
         std::size_t count = ends.size();
         while (count > 0 && is_blank(cell_at(count - 1))) --count;
         table.append_separated_row(row_begin, ends.data(), count);
+        if (--until_report == 0 && progress) {
+            until_report = kRowsPerReport;
+            progress(row_begin - begin, n - begin);
+        }
     };
     // A byte that may end a cell at i; false when the cell after it opens with a quote.
     const auto at = [&](std::size_t i) {
@@ -175,19 +193,20 @@ bool read_separated_rows(std::string_view text, std::size_t begin, char delimite
 // decides first, and a quote in either sends the whole text back to read_rows. `later` is an
 // empty table for the second half.
 bool read_separated_in_two(std::string_view text, std::size_t begin, char delimiter, CellTable& table,
-                           CellTable later) {
+                           CellTable later, const ReadProgress& progress) {
     const std::size_t split = text.find('\n', begin + (text.size() - begin) / 2);
-    if (split == std::string_view::npos) return read_separated_rows(text, begin, delimiter, table);
+    if (split == std::string_view::npos) return read_separated_rows(text, begin, delimiter, table, progress);
     std::future<bool> second;
     try {
-        second = std::async(std::launch::async, [&] { return read_separated_rows(text, split + 1, delimiter, later); });
+        second = std::async(std::launch::async,
+                            [&] { return read_separated_rows(text, split + 1, delimiter, later, ReadProgress{}); });
     } catch (const std::system_error&) {  // no thread to be had: one pass
-        return read_separated_rows(text, begin, delimiter, table);
+        return read_separated_rows(text, begin, delimiter, table, progress);
     }
     bool first_ok = false;
     std::exception_ptr first_error;
     try {
-        first_ok = read_separated_rows(text.substr(0, split + 1), begin, delimiter, table);
+        first_ok = read_separated_rows(text.substr(0, split + 1), begin, delimiter, table, progress);
     } catch (...) {
         first_error = std::current_exception();
     }
@@ -365,13 +384,13 @@ CellTable read_table(std::string_view text, std::string_view sep, const ReadLimi
         const auto offset = buffer ? static_cast<std::size_t>(text.data() - buffer->data()) : 0;
         const bool separated = buffer && sep != kWhitespaceSeparator && buffer->size() <= UINT32_MAX;
         const bool in_two = separated && text.size() >= limits.split_bytes && std::thread::hardware_concurrency() >= 2;
-        if (separated && (in_two ? read_separated_in_two(*buffer, offset, sep.front(), table, empty_table())
-                                 : read_separated_rows(*buffer, offset, sep.front(), table))) {
+        if (separated && (in_two ? read_separated_in_two(*buffer, offset, sep.front(), table, empty_table(), limits.progress)
+                                 : read_separated_rows(*buffer, offset, sep.front(), table, limits.progress))) {
             table.take_separated_text(std::move(*buffer));
         } else {
             if (separated) table = empty_table();
             if (buffer) text = table.adopt_text(std::move(*buffer)).substr(offset, text.size());
-            read_rows(text, sep, table);
+            read_rows(text, sep, table, limits);
             table.end_adopted();
         }
     } catch (const Error& e) {

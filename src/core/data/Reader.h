@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace quorvex {
 // CSV outputs); past this many the reader refuses the file instead of exhausting memory.
 inline constexpr std::size_t kMaxDatasetCells = 200'000'000;
 
-// What one read may take; tests shrink these.
+// What one read may take (tests shrink these), and who hears how far it has come.
 struct ReadLimits {
     std::uint64_t max_file_bytes = kMaxInputFileBytes;
     std::size_t max_cells = kMaxDatasetCells;
@@ -25,6 +26,9 @@ struct ReadLimits {
     // a thread costs more than it saves and the second half's index adds to the peak memory);
     // SIZE_MAX reads every file in one pass.
     std::size_t split_bytes = std::size_t{64} << 20;
+    // Told every few thousand rows how many bytes of the decoded text are split into rows,
+    // of how many. It may throw to abandon the read; that exception passes through as it is.
+    std::function<void(std::size_t done, std::size_t total)> progress = {};
 };
 
 // The separator detect_delimiter returns for whitespace mode.

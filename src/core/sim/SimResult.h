@@ -2,26 +2,19 @@
 // What a simulation run hands back: the currents and only the concentration rows and
 // elements its caller asked for.
 
-#include <atomic>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/base/JobControl.h"
+
 namespace quorvex::sim {
 
 // Progress and cancellation of a run that may go on in the background: the loop publishes
 // the fraction of its time steps done and stops at the next check after `cancel` is set.
-struct RunControl {
-    std::atomic<bool> cancel{false};
-    std::atomic<double> progress{0.0};
-};
-
-// Thrown by a run that stopped because its control asked it to; not a failure to report.
-class RunCancelled : public std::runtime_error {
-public:
-    RunCancelled() : std::runtime_error("cancelled") {}
-};
+using RunControl = JobControl;
+using RunCancelled = JobCancelled;
 
 // Rows are time indices (0 = first row of the table), elements are distances in volume
 // elements from the electrode (0 touches it). A run records the rows it passes and, for

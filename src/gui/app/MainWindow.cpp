@@ -20,6 +20,7 @@
 #include "figure/text/MathTextHelp.h"
 #include "gui/app/ButtonKeys.h"
 #include "gui/app/DropHandler.h"
+#include "gui/app/QtJobRunner.h"
 #include "gui/app/ReadDefaultsDialog.h"
 #include "gui/app/ScrollPage.h"
 #include "gui/app/Theme.h"
@@ -82,6 +83,11 @@ MainWindow::MainWindow(AppState& state, UiServices* ui, QWidget* parent)
     connect_canvas();
     new DropHandler(this, [this](const std::vector<std::string>& paths) { app_.files.open_dropped(paths); });
     install_button_keys(*this);
+    // Large files are read, and large graphs prepared, away from the window's thread; a read
+    // that takes more than a second can be cancelled.
+    data_runner_ = new QtJobRunner(this, std::chrono::seconds(1));
+    app_.files.set_runner(data_runner_);
+    app_.composer.set_runner(data_runner_);
     app_.ctx.hooks.open_series_style_dialog = [this] { open_series_style_dialog(app_.ctx, this); };
     app_.history.begin_session();  // building the widgets is no step
     if (!_ms_gothic_ok) {

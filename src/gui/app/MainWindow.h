@@ -29,6 +29,7 @@ class SimTab;
 class NotesTab;
 class FigureCanvas;
 class NavigationToolbar;
+class QtJobRunner;
 
 inline constexpr int kMinRight = 480;
 
@@ -58,6 +59,8 @@ public:
     plot::PlotComposer& composer() { return app_.composer; }
     plot::AxesUpdater& axes_updater() { return app_.axes; }
     QtFigureWindows& figure_windows() { return windows_; }
+    // Runs the reading of large files and the preparation of large graphs.
+    QtJobRunner* data_runner() const { return data_runner_; }
     // The left pane; the graph's canvas and toolbar go into its layout.
     QVBoxLayout* plot_pane() const { return plot_pane_; }
     // Content widget of a tab page by its text ("ラベル・軸", ...), to be filled by its subsystem.
@@ -106,6 +109,7 @@ private:
     plot::AppComponents app_;
     FigureCanvas* canvas_ = nullptr;
     NavigationToolbar* toolbar_ = nullptr;
+    QtJobRunner* data_runner_ = nullptr;
     QSplitter* paned_ = nullptr;
     QVBoxLayout* plot_pane_ = nullptr;
     QTabWidget* notebook_ = nullptr;

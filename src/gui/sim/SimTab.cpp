@@ -15,7 +15,7 @@
 #include "gui/app/Bind.h"
 #include "gui/app/FlowLayout.h"
 #include "gui/app/Widgets.h"
-#include "gui/sim/QtSimRunner.h"
+#include "gui/app/QtJobRunner.h"
 
 namespace quorvex::gui {
 namespace {
@@ -72,7 +72,7 @@ const std::vector<std::string> kDisplayTargets{"左フレーム", "別ウィン�
 
 SimTab::SimTab(AppContext& ctx, sim::SimController& sim, QWidget* parent) : QWidget(parent), ctx_(ctx), sim_(sim) {
     setObjectName("Page");
-    runner_ = new QtSimRunner(this);
+    runner_ = new QtJobRunner(this);
     sim_.set_runner(runner_);
     sim_.on_running_changed = [tab = QPointer<SimTab>(this)](bool running) {
         if (!tab) return;

@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace quorvex::gui {
 
-class QtSimRunner;
+class QtJobRunner;
 
 class SimTab : public QWidget {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     // The button with this text, for tests.
     QPushButton* button(const QString& text) const;
     QGroupBox* panel() const { return panel_; }
-    QtSimRunner* runner() const { return runner_; }
+    QtJobRunner* runner() const { return runner_; }
 
     // One labelled entry of a row: the label, the setting, the width in characters.
     struct Field {
@@ -52,7 +52,7 @@ private:
 
     AppContext& ctx_;
     sim::SimController& sim_;
-    QtSimRunner* runner_ = nullptr;
+    QtJobRunner* runner_ = nullptr;
     QGroupBox* panel_ = nullptr;
     std::vector<QPushButton*> run_buttons_;
 };

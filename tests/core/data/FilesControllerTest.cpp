@@ -6,6 +6,7 @@
 #include "core/data/DroppedFiles.h"
 #include "core/data/FilesController.h"
 #include "support/FakeUiServices.h"
+#include "support/StepJobRunner.h"
 
 namespace quorvex {
 namespace {
@@ -244,6 +245,75 @@ TEST_F(FilesTab, SaveSettingsColourAndVisibility) {
     EXPECT_FALSE(state.datasets[0].visible);
     EXPECT_EQ(state.status_var.get(), "このファイルを表示：OFF");
     EXPECT_EQ(plots, 1);
+}
+
+// A file of `rows` rows of four numbers, a few MB for a few hundred thousand rows.
+std::string numbers_csv(int rows) {
+    std::string text = "time,E,I,Q\n";
+    for (int i = 0; i < rows; ++i) text += std::to_string(i) + ",0.125,-3.5e-06,42\n";
+    return text;
+}
+
+TEST(FilesReadingText, MegabytesRounded) {
+    const struct {
+        std::uint64_t done, total;
+        const char* text;
+    } cases[] = {
+        {0, 50'000'000, "読み込み中… 0 MB / 50 MB"},
+        {12'400'000, 50'000'000, "読み込み中… 12 MB / 50 MB"},
+        {12'600'000, 49'600'000, "読み込み中… 13 MB / 50 MB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FilesController::reading_text(c.done, c.total), c.text);
+}
+
+// Large files go to the runner: nothing changes until its result is applied, the status line
+// shows the progress, and a cancelled read adds nothing.
+TEST_F(FilesTab, LargeFilesAreReadByTheRunner) {
+    testing::StepJobRunner runner;
+    files.set_runner(&runner);
+    const auto small = file("small.csv", "x,y\n1,2\n");
+    const auto big = file("big.csv", numbers_csv(250'000));
+    ASSERT_GT(fs::file_size(big), FilesController::kBackgroundBytes);
+    const std::string mb = std::to_string((fs::file_size(big) + fs::file_size(small) + 500'000) / 1'000'000);
+
+    add({small});  // small enough to read at once
+    EXPECT_TRUE(runner.jobs.empty());
+    ASSERT_EQ(state.datasets.size(), 1u);
+
+    add({big, small});
+    ASSERT_EQ(runner.jobs.size(), 1u);
+    EXPECT_EQ(files.reads_running(), 1);
+    EXPECT_EQ(state.datasets.size(), 1u);
+    EXPECT_EQ(state.status_var.get(), "読み込み中… 0 MB / " + mb + " MB");
+    runner.jobs.front().work();
+    runner.jobs.front().tick();
+    EXPECT_EQ(state.status_var.get(), "読み込み中… " + mb + " MB / " + mb + " MB");
+    EXPECT_EQ(state.datasets.size(), 1u);  // the list changes on the caller's thread only
+    runner.jobs.front().done();
+    runner.jobs.clear();
+    EXPECT_EQ(files.reads_running(), 0);
+    ASSERT_EQ(state.datasets.size(), 3u);
+    EXPECT_EQ(state.datasets[1].rows.rows(), 250'000u);
+    EXPECT_EQ(state.datasets[1].y_names, (Names{"E", "I", "Q"}));
+    EXPECT_EQ(state.files.file_names_var.get(), (Names{"small.csv", "big.csv", "small.csv"}));
+    EXPECT_EQ(state.status_var.get(), "追加" + kNbsp + "2件 / 合計" + kNbsp + "3件");
+
+    // Cancelled before the read starts or after its last check: nothing is added.
+    for (const bool before_work : {true, false}) {
+        add({big});
+        ASSERT_EQ(runner.jobs.size(), 1u);
+        auto job = runner.jobs.front();
+        runner.jobs.clear();
+        if (before_work) job.control->cancel.store(true);
+        job.work();
+        job.control->cancel.store(true);
+        job.done();
+        EXPECT_EQ(state.datasets.size(), 3u);
+        EXPECT_EQ(state.files.file_names_var.get().size(), 3u);
+        EXPECT_EQ(state.status_var.get(), "読み込みを中止しました。");
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(cv_refreshes, 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/JobRunner.h"
 #include "core/sim/SimResult.h"
 
 namespace quorvex::sim {
@@ -40,14 +41,6 @@ public:
     virtual void draw(const SimPlot& plot, bool popup) = 0;
 };
 
-class SimRunner {
-public:
-    virtual ~SimRunner() = default;
-    // Runs `work` away from the caller's thread. `tick` is called on the caller's thread now
-    // and then while it runs; `done` once on the caller's thread after it ended, whether it
-    // finished, failed or was cancelled through `control`.
-    virtual void start(RunControl& control, std::function<void()> work, std::function<void()> tick,
-                       std::function<void()> done) = 0;
-};
+using SimRunner = JobRunner;
 
 }  // namespace quorvex::sim

@@ -1,0 +1,128 @@
+// The window's responsiveness with a large file: the real main window, offscreen, adds a
+// 1,000,000-row, four-column file through "追加" and draws it with "描画", while a 1 ms timer
+// measures the longest time the event loop went without running. Reported counters:
+// stall_ms (longest gap between two timer runs), add_ms (until the file is in the list) and
+// draw_ms (from "描画" until the canvas has painted the new graph).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "core/app/HeadlessUiServices.h"
+#include "gui/app/MainWindow.h"
+#include "gui/plot/FigureCanvas.h"
+
+namespace {
+
+using quorvex::gui::MainWindow;
+
+const std::string& big_file() {
+    static const std::string path = [] {
+        const auto p = std::filesystem::temp_directory_path() / "quorvex-bench-window-1m.csv";
+        if (!std::filesystem::exists(p)) {
+            std::ofstream out(p, std::ios::binary);
+            out << "time,E,I,Q\n";
+            std::mt19937_64 rng(7);
+            std::normal_distribution<double> noise(0.0, 1e-7);
+            char line[128];
+            for (int i = 0; i < 1'000'000; ++i) {
+                const double t = i * 1e-4;
+                const int n = std::snprintf(line, sizeof line, "%.4f,%.6f,%.6e,%.5e\n", t, 0.5 * std::sin(t),
+                                            1e-5 * std::cos(t) + noise(rng), 1e-6 * t);
+                out.write(line, n);
+            }
+        }
+        return p.string();
+    }();
+    return path;
+}
+
+// The longest time between two runs of a 1 ms timer, that is how long the event loop was
+// kept from handling input and paint events.
+class StallProbe {
+public:
+    StallProbe() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const double now = clock_.nsecsElapsed() / 1e6;
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    double longest_ms() const { return longest_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double last_ = 0.0, longest_ = 0.0;
+};
+
+// Runs the event loop until `done` holds; milliseconds taken.
+template <typename Done>
+double run_until(Done&& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// Argument 1: the window as it is, large work off its thread; 0: the runners detached, so the
+// work runs on the window's thread as it did before there were runners.
+void BM_AddAndDrawStall(benchmark::State& state) {
+    const bool background = state.range(0) != 0;
+    big_file();
+    double stall = 0, add = 0, draw = 0;
+    for (auto _ : state) {
+        quorvex::AppState app_state;
+        quorvex::HeadlessUiServices ui;
+        app_state.read_defaults.default_header_rows_var.set(1);
+        ui.open_files_answers.push_back({big_file()});
+        MainWindow window(app_state, &ui);
+        if (!background) {
+            window.components().files.set_runner(nullptr);
+            window.composer().set_runner(nullptr);
+        }
+        window.resize(1200, 680);
+        window.show();
+        run_until([&] { return window.canvas()->draw_count() > 0; });
+
+        StallProbe probe;
+        QTimer::singleShot(0, [&] { window.components().files.add_files(); });
+        add += run_until([&] { return !app_state.datasets.empty(); });
+        const int draws = window.canvas()->draw_count();
+        QTimer::singleShot(0, [&] { window.context().hooks.plot(); });
+        draw += run_until([&] {
+            return window.canvas()->draw_count() > draws && app_state.status_var.get().starts_with("描画完了");
+        });
+        run_until([&, t = QElapsedTimer()]() mutable {
+            if (!t.isValid()) t.start();
+            return t.elapsed() > 50;
+        });
+        stall = std::max(stall, probe.longest_ms());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["stall_ms"] = stall;
+    state.counters["add_ms"] = add / n;
+    state.counters["draw_ms"] = draw / n;
+}
+BENCHMARK(BM_AddAndDrawStall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
