@@ -417,15 +417,16 @@ std::optional<PolyFit> _polyfit_normal_eq(std::span<const double> xs, std::span<
     xs = xs.first(n);
     ys = ys.first(n);
     const std::size_t m = static_cast<std::size_t>(degree) + 1;
-    const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
+    const auto range = std::minmax_element(xs.begin(), xs.end());
+    const double lo = *range.first, hi = *range.second;
     // The raw system is solved unless it is singular or too ill-conditioned to trust. With fewer
     // distinct X than coefficients no polynomial is determined; otherwise the problem is solved in
     // a stable basis.
     const auto fallback = [&]() -> std::optional<PolyFit> {
         if (!enough_distinct(xs, m)) return std::nullopt;
-        return stable_fit(xs, ys, m, *lo, *hi);
+        return stable_fit(xs, ys, m, lo, hi);
     };
-    if (raw_hopeless(*lo, *hi, m)) return fallback();
+    if (raw_hopeless(lo, hi, m)) return fallback();
     // S_k = Σ x^k and T_k = Σ y x^k, each x^k by repeated multiplication, summed in point order.
     const std::size_t rows = 2 * m - 1;
     std::vector<double> s(rows, 0.0), t(m, 0.0), table;
