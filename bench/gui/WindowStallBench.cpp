@@ -10,11 +10,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 
+#include "bench/support/InstrumentFile.h"
 #include "core/app/HeadlessUiServices.h"
 #include "gui/app/MainWindow.h"
 #include "gui/plot/FigureCanvas.h"
@@ -23,26 +20,6 @@ namespace {
 
 using quorvex::gui::MainWindow;
 
-const std::string& big_file() {
-    static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "quorvex-bench-window-1m.csv";
-        if (!std::filesystem::exists(p)) {
-            std::ofstream out(p, std::ios::binary);
-            out << "time,E,I,Q\n";
-            std::mt19937_64 rng(7);
-            std::normal_distribution<double> noise(0.0, 1e-7);
-            char line[128];
-            for (int i = 0; i < 1'000'000; ++i) {
-                const double t = i * 1e-4;
-                const int n = std::snprintf(line, sizeof line, "%.4f,%.6f,%.6e,%.5e\n", t, 0.5 * std::sin(t),
-                                            1e-5 * std::cos(t) + noise(rng), 1e-6 * t);
-                out.write(line, n);
-            }
-        }
-        return p.string();
-    }();
-    return path;
-}
 
 // The longest time between two runs of a 1 ms timer, that is how long the event loop was
 // kept from handling input and paint events.
@@ -80,13 +57,13 @@ double run_until(Done&& done) {
 // work runs on the window's thread as it did before there were runners.
 void BM_AddAndDrawStall(benchmark::State& state) {
     const bool background = state.range(0) != 0;
-    big_file();
+    quorvex::bench::instrument_file_1m();
     double stall = 0, add = 0, draw = 0;
     for (auto _ : state) {
         quorvex::AppState app_state;
         quorvex::HeadlessUiServices ui;
         app_state.read_defaults.default_header_rows_var.set(1);
-        ui.open_files_answers.push_back({big_file()});
+        ui.open_files_answers.push_back({quorvex::bench::instrument_file_1m()});
         MainWindow window(app_state, &ui);
         if (!background) {
             window.components().files.set_runner(nullptr);

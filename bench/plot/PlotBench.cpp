@@ -5,36 +5,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 
+#include "bench/support/InstrumentFile.h"
 #include "figure/Renderer.h"
 #include "plot/HeadlessApp.h"
 
 namespace {
 
-const std::string& big_file() {
-    static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "quorvex-bench-plot-1m.csv";
-        if (!std::filesystem::exists(p)) {
-            std::ofstream out(p, std::ios::binary);
-            out << "time,E,I,Q\n";
-            std::mt19937_64 rng(7);
-            std::normal_distribution<double> noise(0.0, 1e-7);
-            char line[128];
-            for (int i = 0; i < 1'000'000; ++i) {
-                const double t = i * 1e-4;
-                const int n = std::snprintf(line, sizeof line, "%.4f,%.6f,%.6e,%.5e\n", t, 0.5 * std::sin(t),
-                                            1e-5 * std::cos(t) + noise(rng), 1e-6 * t);
-                out.write(line, n);
-            }
-        }
-        return p.string();
-    }();
-    return path;
-}
 
 // The whole application headless, answering the open-files dialog with the big file and
 // drawing into an image the size of the canvas.
@@ -45,7 +22,7 @@ struct Session {
 
     Session() {
         headless.state.read_defaults.default_header_rows_var.set(1);
-        headless.ui.open_files_answers.push_back({big_file()});
+        headless.ui.open_files_answers.push_back({quorvex::bench::instrument_file_1m()});
         app.view.draw_now = [this] {
             QPainter painter(&image);
             quorvex::figure::draw_figure(app.figure, painter);
@@ -54,7 +31,7 @@ struct Session {
 };
 
 void BM_AddAndDraw(benchmark::State& state) {
-    big_file();
+    quorvex::bench::instrument_file_1m();
     for (auto _ : state) {
         Session s;
         s.app.files.add_files();
