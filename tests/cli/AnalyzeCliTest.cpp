@@ -1,59 +1,21 @@
 // quorvex-cli analyze as a user runs it: the built program in a scratch folder.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include "CliFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using quorvex::cli_testing::Outcome;
+using quorvex::cli_testing::slurp;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Analyze : public ::testing::Test {
+class Analyze : public quorvex::cli_testing::Cli {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorvex-analyze-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        Cli::SetUp();
         file("lsv.csv", "E,I\n0.000,1\n0.001,1\n0.002,1\n");
         file("sq.csv", "x,y\n0,0\n1,1\n3,9\n");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-    void file(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
     // Runs `quorvex-cli analyze ARGS` in the scratch folder; ARGS is shell text.
-    Outcome run(const std::string& args) const {
-        const std::string command =
-            "cd '" + dir_.string() + "' && '" + QUORVEX_CLI + "' analyze " + args + " > .stdout 2> .stderr";
-        const int raw = std::system(command.c_str());
-        Outcome r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        r.out = slurp(path(".stdout"));
-        r.err = slurp(path(".stderr"));
-        return r;
-    }
-
-private:
-    fs::path dir_;
+    Outcome run(const std::string& args) const { return Cli::run("analyze " + args); }
 };
 
 TEST_F(Analyze, WritesWhatSaveWrites) {

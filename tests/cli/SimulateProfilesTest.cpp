@@ -1,15 +1,9 @@
 // quorvex-cli simulate cv with profile outputs: the built program run through the shell, its
 // output compared with what the Sim tab's operations draw and save from the same settings.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "CliFixture.h"
 
 #include "core/app/AppContext.h"
 #include "core/base/NumberFormat.h"
@@ -19,39 +13,17 @@
 namespace quorvex {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using cli_testing::Outcome;
+using cli_testing::slurp;
 
 struct LastPlot : sim::SimPlotSink {
     sim::SimPlot plot;
     void draw(const sim::SimPlot& p, bool) override { plot = p; }
 };
 
-class SimulateProfiles : public ::testing::Test {
+class SimulateProfiles : public cli_testing::Cli {
 protected:
-    SimulateProfiles() {
-        dir = fs::temp_directory_path() / ("quorvex-cli-sim-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    ~SimulateProfiles() override { fs::remove_all(dir); }
-
-    Outcome cli(const std::string& args) const {
-        const std::string command =
-            "cd '" + dir.string() + "' && '" + QUORVEX_CLI + "' " + args + " > .stdout 2> .stderr";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / ".stdout"), slurp(dir / ".stderr")};
-    }
+    Outcome cli(const std::string& args) const { return run(args); }
 
     // The tab's operations on settings set by name, as the command line sets them.
     void set(std::initializer_list<std::pair<const char*, const char*>> values) {
@@ -79,7 +51,6 @@ protected:
         return text;
     }
 
-    fs::path dir;
     AppState state;
     quorvex::testing::FakeUiServices ui;
     AppContext ctx{state, ui, {}};
@@ -91,7 +62,7 @@ TEST_F(SimulateProfiles, ProfilesFileIsTheTabsFile) {
     state.sim.simcv_proc_var.set("30: EEE(*)");
     state.sim.mechanism.ensure_panel(30);
     set({{"simcv_prof_t", "5"}, {"simcv_prof_x", "0.001"}, {"simcv30_E2", "0.1"}});
-    const auto path = (dir / "tab.csv").string();
+    const auto path = this->path("tab.csv").string();
     ui.path_answers.push_back(path);
     sim._simcv_save_profiles_csv();
     const Outcome r = cli("simulate cv --mechanism 30 simcv_prof_t=5 simcv_prof_x=0.001 simcv30_E2=0.1 --profiles-csv");
