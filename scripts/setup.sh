@@ -16,8 +16,9 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
   python3
-  clang libclang-rt-14-dev
 )
+# Only the fuzzing build is compiled with clang.
+if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
