@@ -175,8 +175,8 @@ private:
         const QPointF origin(painter_->worldTransform().dx(), painter_->worldTransform().dy());
         const QRect area = clip->translated(origin).toAlignedRect();
         MarkerLayer layer(look.shape, look.edge, look.fill, area, origin);
-        const QPolygonF kept = sift_markers(s.summary(), s.xs().data(), s.ys().data(), s.xs().size(),
-                                            point_map(map), options_.simplify, &keep, layer);
+        const QPolygonF kept = sift_markers(s.summary(), s.xs().data(), s.ys().data(), s.xs().size(), map.x().map(),
+                                            map.y().map(), options_.simplify, keep, origin, layer);
         if (kept.isEmpty()) return;
         grow(kept.boundingRect().adjusted(-look.reach, -look.reach, look.reach, look.reach), clip);
         obstacle_points_ += kept;

@@ -17,6 +17,13 @@ inline double scale_inverse(Scale scale, double t) {
     return scale == Scale::Log10 ? std::pow(10.0, t) : t;
 }
 
+// Values to pixels along one axis: gain * t + offset, t being the value in scale space.
+struct ScaleMap {
+    Scale scale = Scale::Linear;
+    double gain = 1, offset = 0;
+    double operator()(double v) const { return gain * scale_forward(scale, v) + offset; }
+};
+
 inline bool scale_accepts(Scale scale, double v) {
     return std::isfinite(v) && (scale == Scale::Linear || v > 0);
 }

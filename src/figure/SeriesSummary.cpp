@@ -50,13 +50,19 @@ SeriesSummary::SeriesSummary(const double* xs, const double* ys, std::size_t n) 
                 node.complete = false;
                 continue;
             }
-            Node point;
-            point.xmin = point.xmax = x;
-            point.ymin = point.ymax = y;
-            point.x_min_positive = x > 0 ? x : point.x_min_positive;
-            point.y_min_positive = y > 0 ? y : point.y_min_positive;
-            point.i_ymin = point.i_ymax = static_cast<std::uint32_t>(i);
-            merge_into(node, point);
+            node.xmin = std::min(node.xmin, x);
+            node.xmax = std::max(node.xmax, x);
+            if (x > 0) node.x_min_positive = std::min(node.x_min_positive, x);
+            if (y > 0) node.y_min_positive = std::min(node.y_min_positive, y);
+            // Ties keep the earlier index.
+            if (y < node.ymin) {
+                node.ymin = y;
+                node.i_ymin = static_cast<std::uint32_t>(i);
+            }
+            if (y > node.ymax) {
+                node.ymax = y;
+                node.i_ymax = static_cast<std::uint32_t>(i);
+            }
         }
     }
     levels_.push_back(std::move(level));

@@ -4,7 +4,9 @@
 #include "figure/SeriesSummary.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 #include <unordered_set>
 
@@ -256,18 +258,10 @@ std::vector<QPolygonF> device_polylines(const SeriesSummary& summary, const doub
 namespace {
 
 // The markers of a series on the `marker_cell` grid, the first point of each cell standing for
-// the others, through `sieve` when there is one. With a summary, buckets are passed over
-// whole when wholly outside `within`, hidden by the sieve, or on cells all taken; one inside
-// a single cell is its first point.
-//
-// A sieve hides a bucket only once the pixels around it are covered, the pixels ahead of it
-// too, which a walk in order has not reached yet. So the walk goes twice: the first time,
-// each smallest bucket left undecided puts down its first, lowest and highest point and
-// waits; the second time, with the whole series roughly laid down, many of those are
-// hidden and only the rest are visited point by point.
+// the others. With a summary, buckets are passed over whole when wholly outside `within` or
+// on cells all taken; one inside a single cell is its first point.
 QPolygonF collect_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n,
-                          const PointMap& map, const SimplifyOptions& options, const QRectF* within,
-                          MarkerSieve* sieve) {
+                          const PointMap& map, const SimplifyOptions& options, const QRectF* within) {
     QPolygonF out;
     const bool merge = merges_markers(options, n);
     Occupancy occupied(merge ? within : nullptr, marker_cell(options));
@@ -278,65 +272,206 @@ QPolygonF collect_markers(const SeriesSummary* summary, const double* xs, const 
         if (within && !(p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() && p.y() <= area.bottom()))
             return;
         if (merge && !occupied.claim(p)) return;
-        if (!sieve || sieve->add(p)) out.push_back(p);
+        out.push_back(p);
     };
     if (!summary || !merge) {
         for (size_t i = 0; i < n; ++i) add(i);
         return out;
     }
-    // True when the bucket is dealt with.
-    const auto decide = [&](size_t level, size_t b, const SeriesSummary::Node& node) {
-        DeviceBox box;
-        if (!device_box(node, map, box)) return false;
-        if (within && box.outside(*within)) return true;  // every marker clipped away
-        if (sieve && sieve->hides(QRectF(QPointF(box.x0, box.y0), QPointF(box.x1, box.y1)))) return true;
-        if (within && !box.inside(*within)) return false;
-        const long long gx = occupied.cell_of(box.x0);
-        if (gx != occupied.cell_of(box.x1)) return false;
-        const long long gy0 = occupied.cell_of(box.y0), gy1 = occupied.cell_of(box.y1);
-        // Every cell the bucket could reach is taken: none of its markers is drawn.
-        if (occupied.all_taken(gx, gy0, gy1)) return true;
-        // All in one cell: the first point claims it, the others would find it taken.
-        if (gy0 != gy1) return false;
-        add(summary->first_index(level, b));
-        return true;
-    };
-    std::vector<size_t> waiting;
     walk_summary(
         *summary,
         [&](size_t level, size_t b, const SeriesSummary::Node& node) {
-            if (decide(level, b, node)) return true;
-            if (!sieve || level != 1) return false;
-            add(summary->first_index(1, b));
-            add(node.i_ymin);
-            add(node.i_ymax);
-            waiting.push_back(b);
+            DeviceBox box;
+            if (!device_box(node, map, box)) return false;
+            if (within && box.outside(*within)) return true;  // every marker clipped away
+            if (within && !box.inside(*within)) return false;
+            const long long gx = occupied.cell_of(box.x0);
+            if (gx != occupied.cell_of(box.x1)) return false;
+            const long long gy0 = occupied.cell_of(box.y0), gy1 = occupied.cell_of(box.y1);
+            // Every cell the bucket could reach is taken: none of its markers is drawn.
+            if (occupied.all_taken(gx, gy0, gy1)) return true;
+            // All in one cell: the first point claims it, the others would find it taken.
+            if (gy0 != gy1) return false;
+            add(summary->first_index(level, b));
             return true;
         },
         add);
-    const std::vector<SeriesSummary::Node>& buckets = summary->levels().front();
-    for (const size_t b : waiting)
-        if (!decide(1, b, buckets[b]))
-            for (size_t i = summary->first_index(1, b); i < summary->end_index(1, b); ++i) add(i);
     return out;
+}
+
+// The cells of a device area holding a marker centre, a bit each, grid column by grid column.
+class CellGrid {
+public:
+    CellGrid(const QRectF& device_area, double cell) : cell_(cell), inv_(1.0 / cell) {
+        // A very large area at a very fine grid gets coarser cells, still far below a pixel
+        // of a device that large.
+        constexpr double kMaxCells = 256.0 * 1024 * 1024;
+        const double cells = (device_area.width() * inv_ + 1) * (device_area.height() * inv_ + 1);
+        if (cells > kMaxCells) {
+            cell_ *= std::sqrt(cells / kMaxCells);
+            inv_ = 1.0 / cell_;
+        }
+        x0_ = nearest(device_area.left() * inv_);
+        y0_ = nearest(device_area.top() * inv_);
+        w_ = std::max(0LL, nearest(device_area.right() * inv_) - x0_ + 1);
+        h_ = std::max(0LL, nearest(device_area.bottom() * inv_) - y0_ + 1);
+        words_ = static_cast<size_t>((h_ + 63) / 64);
+        bits_.assign(static_cast<size_t>(w_) * words_, 0);
+    }
+
+    double cell() const { return cell_; }
+    long long columns() const { return w_; }
+    size_t words() const { return words_; }
+    std::uint64_t* column(long long gx) { return bits_.data() + static_cast<size_t>(gx) * words_; }
+
+    // Writes cells; its own copy of the grid's shape, so that writing a cell does not make
+    // the compiler read the shape again.
+    struct Writer {
+        double inv;
+        long long x0, y0, w, h;
+        size_t words;
+        std::uint64_t* bits;
+        // (x, y) must be finite.
+        void set(double x, double y) const {
+            const long long gx = nearest(x * inv) - x0, gy = nearest(y * inv) - y0;
+            if (gx < 0 || gy < 0 || gx >= w || gy >= h) return;
+            bits[static_cast<size_t>(gx) * words + static_cast<size_t>(gy) / 64] |= std::uint64_t{1} << (gy % 64);
+        }
+    };
+    Writer writer() { return {inv_, x0_, y0_, w_, h_, words_, bits_.data()}; }
+
+    bool same_cell(double x0, double y0, double x1, double y1) const {
+        return nearest(x0 * inv_) == nearest(x1 * inv_) && nearest(y0 * inv_) == nearest(y1 * inv_);
+    }
+    // The device position of a cell's centre.
+    QPointF centre(long long gx, long long gy) const {
+        return {static_cast<double>(x0_ + gx) * cell_, static_cast<double>(y0_ + gy) * cell_};
+    }
+
+private:
+    double cell_, inv_;
+    long long x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;
+    size_t words_ = 0;
+    std::vector<std::uint64_t> bits_;
+};
+
+// Puts every showable point of the series inside `area` (device pixels) on the grid.
+template <Scale XScale, Scale YScale>
+void mark_cells(const SeriesSummary* summary, const double* xs, const double* ys, size_t n, ScaleMap x, ScaleMap y,
+                QPointF origin, const QRectF& area, CellGrid& grid) {
+    const auto dx = [&](double v) { return x.gain * scale_forward(XScale, v) + x.offset + origin.x(); };
+    const auto dy = [&](double v) { return y.gain * scale_forward(YScale, v) + y.offset + origin.y(); };
+    const double left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
+    const CellGrid::Writer cells = grid.writer();
+    const double gx = x.gain, ox = x.offset + origin.x(), gy = y.gain, oy = y.offset + origin.y();
+    const auto point = [=](size_t i) {
+        const double px = gx * scale_forward(XScale, xs[i]) + ox, py = gy * scale_forward(YScale, ys[i]) + oy;
+        if (px >= left && px <= right && py >= top && py <= bottom) cells.set(px, py);
+    };
+    if (!summary) {
+        for (size_t i = 0; i < n; ++i) point(i);
+        return;
+    }
+    walk_summary(
+        *summary,
+        [&](size_t level, size_t b, const SeriesSummary::Node& node) {
+            if (!node.complete || (XScale == Scale::Log10 && node.xmin <= 0) ||
+                (YScale == Scale::Log10 && node.ymin <= 0))
+                return false;
+            const double ax = dx(node.xmin), bx = dx(node.xmax), ay = dy(node.ymin), by = dy(node.ymax);
+            const double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+            if (x1 < left || x0 > right || y1 < top || y0 > bottom) return true;
+            if (!grid.same_cell(x0, y0, x1, y1)) return false;
+            point(summary->first_index(level, b));
+            return true;
+        },
+        point);
+}
+
+// The first set bit of rows [r0, r1] of a grid column, or -1.
+long long first_set(const std::uint64_t* column, long long r0, long long r1) {
+    for (long long r = r0; r <= r1;) {
+        const std::uint64_t word = column[r / 64] >> (r % 64);
+        const long long room = std::min<long long>(64 - r % 64, r1 - r + 1);
+        const std::uint64_t inside = room == 64 ? word : word & ((std::uint64_t{1} << room) - 1);
+        if (inside) return r + std::countr_zero(inside);
+        r += room;
+    }
+    return -1;
 }
 
 }  // namespace
 
+QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n, ScaleMap x,
+                       ScaleMap y, const SimplifyOptions& options, const QRectF& within, QPointF origin,
+                       MarkerSieve& sieve) {
+    QPolygonF kept;
+    const QRectF area = within.translated(origin);
+    if (!(area.width() >= 0 && area.height() >= 0)) return kept;
+    CellGrid grid(area, marker_cell(options));
+    const bool log_x = x.scale == Scale::Log10, log_y = y.scale == Scale::Log10;
+    if (!log_x && !log_y)
+        mark_cells<Scale::Linear, Scale::Linear>(summary, xs, ys, n, x, y, origin, area, grid);
+    else if (log_x && !log_y)
+        mark_cells<Scale::Log10, Scale::Linear>(summary, xs, ys, n, x, y, origin, area, grid);
+    else if (!log_x)
+        mark_cells<Scale::Linear, Scale::Log10>(summary, xs, ys, n, x, y, origin, area, grid);
+    else
+        mark_cells<Scale::Log10, Scale::Log10>(summary, xs, ys, n, x, y, origin, area, grid);
+
+    const auto put = [&](long long gx, long long gy) {
+        const QPointF p = grid.centre(gx, gy) - origin;
+        if (sieve.add(p)) kept.push_back(p);
+    };
+    const long long rows = static_cast<long long>(grid.words()) * 64;
+    // One cell of every occupied device pixel first, which covers a dense cloud's inside.
+    const long long per_pixel = std::max(1LL, static_cast<long long>(std::floor(1.0 / grid.cell())));
+    std::vector<std::uint64_t> any(grid.words());
+    for (long long g0 = 0; g0 < grid.columns(); g0 += per_pixel) {
+        const long long g1 = std::min(grid.columns(), g0 + per_pixel);
+        std::fill(any.begin(), any.end(), 0);
+        for (long long g = g0; g < g1; ++g)
+            for (size_t w = 0; w < any.size(); ++w) any[w] |= grid.column(g)[w];
+        for (size_t w = 0; w < any.size(); ++w)
+            for (std::uint64_t bits = any[w]; bits;) {
+                const long long r = static_cast<long long>(w) * 64 + std::countr_zero(bits);
+                const long long r0 = r - r % per_pixel, r1 = std::min(rows - 1, r0 + per_pixel - 1);
+                for (long long g = g0; g < g1; ++g)
+                    if (const long long hit = first_set(grid.column(g), r0, r1); hit >= 0) {
+                        put(g, hit);
+                        grid.column(g)[static_cast<size_t>(hit) / 64] &= ~(std::uint64_t{1} << (hit % 64));
+                        break;
+                    }
+                // Past this block of rows within the word.
+                const long long next = r1 + 1 - static_cast<long long>(w) * 64;
+                bits = next >= 64 ? 0 : bits & ~((std::uint64_t{1} << next) - 1);
+            }
+    }
+    // Then the rest, a run of neighbouring cells at a time.
+    for (long long g = 0; g < grid.columns(); ++g) {
+        const std::uint64_t* column = grid.column(g);
+        for (size_t w = 0; w < grid.words(); ++w)
+            for (std::uint64_t bits = column[w]; bits;) {
+                const int r0 = std::countr_zero(bits);
+                const int length = std::countr_one(bits >> r0);
+                const long long first = static_cast<long long>(w) * 64 + r0;
+                const QPointF a = grid.centre(g, first) - origin, b = grid.centre(g, first + length - 1) - origin;
+                if (!sieve.hides(QRectF(a, b)))
+                    for (long long r = first; r < first + length; ++r) put(g, r);
+                bits = r0 + length >= 64 ? 0 : bits & ~((std::uint64_t{1} << (r0 + length)) - 1);
+            }
+    }
+    return kept;
+}
+
 QPolygonF device_points(const double* xs, const double* ys, size_t n, const PointMap& map,
                         const SimplifyOptions& options, const QRectF* within) {
-    return collect_markers(nullptr, xs, ys, n, map, options, within, nullptr);
+    return collect_markers(nullptr, xs, ys, n, map, options, within);
 }
 
 QPolygonF device_points(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
                         const SimplifyOptions& options, const QRectF* within) {
-    return collect_markers(&summary, xs, ys, summary.points(), map, options, within, nullptr);
-}
-
-QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n,
-                       const PointMap& map, const SimplifyOptions& options, const QRectF* within,
-                       MarkerSieve& sieve) {
-    return collect_markers(summary, xs, ys, n, map, options, within, &sieve);
+    return collect_markers(&summary, xs, ys, summary.points(), map, options, within);
 }
 
 RoundStrokeCover::RoundStrokeCover(double column_width) : width_(std::max(column_width, 1e-3)) {}

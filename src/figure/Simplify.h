@@ -7,6 +7,8 @@
 #include <QLineF>
 #include <QPolygonF>
 
+#include "figure/Scale.h"
+
 #include <functional>
 #include <vector>
 
@@ -81,11 +83,15 @@ public:
     virtual bool add(QPointF centre) = 0;
 };
 
-// device_points, each marker then put through `sieve`, which keeps some; returns the kept
-// ones. With a summary, a bucket the sieve hides is passed over whole; the kept markers are
-// those a pass over every point would keep.
-QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n,
-                       const PointMap& map, const SimplifyOptions& options, const QRectF* within,
+// The markers of a series that change the picture, in the caller's coordinates. Every
+// showable point inside `within` is put on the grid of `marker_cell`-pixel cells of the
+// device (the caller's coordinates shifted by `origin`), where markers are placed; each
+// occupied cell then goes through `sieve` once, at its centre. A first round puts down one
+// cell per device pixel so that the inside of a dense cloud is covered early; the second
+// passes over every run of cells in a grid column that the sieve hides and puts down the
+// rest. With a summary, buckets wholly outside `within` are passed over unvisited.
+QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n, ScaleMap x,
+                       ScaleMap y, const SimplifyOptions& options, const QRectF& within, QPointF origin,
                        MarkerSieve& sieve);
 
 }  // namespace quorvex::figure

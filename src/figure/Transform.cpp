@@ -15,6 +15,11 @@ double AxisTransform::to_value(double pixel) const {
     return scale_inverse(scale_, t0_ + (pixel - p0_) / (p1_ - p0_) * (t1_ - t0_));
 }
 
+ScaleMap AxisTransform::map() const {
+    const double gain = (p1_ - p0_) / (t1_ - t0_);
+    return {scale_, gain, p0_ - t0_ * gain};
+}
+
 DataTransform::DataTransform(const Axes& axes, const QRectF& box)
     : x_(axes.xaxis(), box.left(), box.right()), y_(axes.yaxis(), box.bottom(), box.top()) {}
 

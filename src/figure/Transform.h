@@ -21,6 +21,8 @@ public:
         return p0_ + (t - t0_) / (t1_ - t0_) * (p1_ - p0_);
     }
     double to_value(double pixel) const;
+    // The same map as a gain and offset, for loops over many values.
+    ScaleMap map() const;
 
 private:
     Scale scale_;
