@@ -1,5 +1,6 @@
 // Drawing and export speed of the plotting engine on large series.
 
+#include "core/base/Memory.h"
 #include "figure/Export.h"
 #include "figure/Renderer.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 void ensure_app() {
     static std::unique_ptr<QGuiApplication> app = [] {
+        quorvex::keep_freed_memory();  // as the program does
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "figure_bench";

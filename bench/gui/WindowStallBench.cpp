@@ -1,8 +1,9 @@
 // The window's responsiveness with a large file: the real main window, offscreen, adds a
 // 1,000,000-row, four-column file through "追加" and draws it with "描画", while a 1 ms timer
 // measures the longest time the event loop went without running. Reported counters:
-// stall_ms (longest gap between two timer runs), add_ms (until the file is in the list) and
-// draw_ms (from "描画" until the canvas has painted the new graph).
+// stall_ms (longest gap between two timer runs; add_stall_ms and draw_stall_ms for each
+// step), add_ms (until the file is in the list) and draw_ms (from "描画" until the canvas has
+// painted the new graph).
 
 #include <benchmark/benchmark.h>
 
@@ -13,13 +14,13 @@
 
 #include "bench/support/InstrumentFile.h"
 #include "core/app/HeadlessUiServices.h"
+#include "core/base/Memory.h"
 #include "gui/app/MainWindow.h"
 #include "gui/plot/FigureCanvas.h"
 
 namespace {
 
 using quorvex::gui::MainWindow;
-
 
 // The longest time between two runs of a 1 ms timer, that is how long the event loop was
 // kept from handling input and paint events.
@@ -37,6 +38,11 @@ public:
         timer_.start();
     }
     double longest_ms() const { return longest_; }
+    // Starts measuring afresh.
+    void reset() {
+        longest_ = 0.0;
+        last_ = clock_.nsecsElapsed() / 1e6;
+    }
 
 private:
     QTimer timer_;
@@ -58,7 +64,7 @@ double run_until(Done&& done) {
 void BM_AddAndDrawStall(benchmark::State& state) {
     const bool background = state.range(0) != 0;
     quorvex::bench::instrument_file_1m();
-    double stall = 0, add = 0, draw = 0;
+    double stall = 0, add_stall = 0, draw_stall = 0, add = 0, draw = 0;
     for (auto _ : state) {
         quorvex::AppState app_state;
         quorvex::HeadlessUiServices ui;
@@ -76,6 +82,8 @@ void BM_AddAndDrawStall(benchmark::State& state) {
         StallProbe probe;
         QTimer::singleShot(0, [&] { window.components().files.add_files(); });
         add += run_until([&] { return !app_state.datasets.empty(); });
+        add_stall = std::max(add_stall, probe.longest_ms());
+        probe.reset();
         const int draws = window.canvas()->draw_count();
         QTimer::singleShot(0, [&] { window.context().hooks.plot(); });
         draw += run_until([&] {
@@ -85,10 +93,13 @@ void BM_AddAndDrawStall(benchmark::State& state) {
             if (!t.isValid()) t.start();
             return t.elapsed() > 50;
         });
-        stall = std::max(stall, probe.longest_ms());
+        draw_stall = std::max(draw_stall, probe.longest_ms());
+        stall = std::max({stall, add_stall, draw_stall});
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["stall_ms"] = stall;
+    state.counters["add_stall_ms"] = add_stall;
+    state.counters["draw_stall_ms"] = draw_stall;
     state.counters["add_ms"] = add / n;
     state.counters["draw_ms"] = draw / n;
 }
@@ -97,6 +108,7 @@ BENCHMARK(BM_AddAndDrawStall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
+    quorvex::keep_freed_memory();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/base/Memory.h"
 #include "plot/HeadlessApp.h"
 #include "plot/ImageExporter.h"
 
@@ -71,6 +72,7 @@ BENCHMARK(BM_SaveSvg)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
+    quorvex::keep_freed_memory();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+
 #include "bench/support/InstrumentFile.h"
+#include "core/base/Memory.h"
 #include "figure/Renderer.h"
 #include "plot/HeadlessApp.h"
 
 namespace {
-
 
 // The whole application headless, answering the open-files dialog with the big file and
 // drawing into an image the size of the canvas.
@@ -41,6 +43,26 @@ void BM_AddAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_AddAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 描画 alone, the file read beforehand: cells to numbers, the figure made and drawn. The first
+// drawing after reading reads the columns as numbers; later ones (argument 1) find them read.
+void BM_DrawAfterRead(benchmark::State& state) {
+    quorvex::bench::instrument_file_1m();
+    const bool again = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Session>();
+        s->app.files.add_files();
+        if (again) s->app.composer.plot();
+        state.ResumeTiming();
+        s->app.composer.plot();
+        benchmark::DoNotOptimize(s->image.bits());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DrawAfterRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A redraw after panning: the interactive cost once the data is on the axes.
 void BM_Redraw(benchmark::State& state) {
     Session s;
@@ -59,6 +81,7 @@ BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    quorvex::keep_freed_memory();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

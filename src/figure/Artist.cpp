@@ -43,6 +43,10 @@ const SeriesSummary* PointSeries::summary() const {
     return summary_.get();
 }
 
+void PointSeries::set_summary(std::shared_ptr<const SeriesSummary> summary) {
+    if (summary && summary->points() == xs_.size()) summary_ = std::move(summary);
+}
+
 void PointSeries::add_extent(Extent& x, Extent& y, Scale sx, Scale sy) const {
     const SeriesSummary* s = summary();
     if (!s) {

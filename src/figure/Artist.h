@@ -77,6 +77,9 @@ public:
     // The level-of-detail summary of a long series, built on first use after the data was
     // set (by whichever thread first draws or measures it); null for a short series.
     const SeriesSummary* summary() const;
+    // Hands over the summary of exactly the values this series holds, made elsewhere (away
+    // from the window's thread, say); one of another length is ignored.
+    void set_summary(std::shared_ptr<const SeriesSummary> summary);
 
 protected:
     PointSeries(ArtistKind kind, std::vector<double> xs, std::vector<double> ys);

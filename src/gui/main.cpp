@@ -23,6 +23,7 @@
 
 #include "core/app/AppState.h"
 #include "core/base/Log.h"
+#include "core/base/Memory.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/Theme.h"
 #include "gui/app/Translations.h"
@@ -86,6 +87,7 @@ QImage picture_of(QWidget& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    quorvex::keep_freed_memory();
     // The log comes first; without its folder the program cannot start.
     try {
         quorvex::log::configure();

@@ -88,7 +88,7 @@ bool drawn(const Dataset& ds) {
 SeriesValues drawn_series_values(const Dataset& ds, const std::string& y_name, std::string_view x_scale_text,
                                  std::string_view y_scale_text) {
     auto v = expr::_build_xy_for_plot_with_file_expr(ds, y_name, x_scale_text, y_scale_text);
-    return finite_pairs(SeriesValues{std::move(v.x), std::move(v.y)});
+    return finite_pairs(SeriesValues{std::move(v.x), std::move(v.y), {}});
 }
 
 SeriesTable drawn_series_table(const std::vector<Dataset>& datasets, std::string_view x_scale_text,
@@ -104,7 +104,12 @@ SeriesTable drawn_series_table(const std::vector<Dataset>& datasets, std::string
             control->progress.store(static_cast<double>(i) / static_cast<double>(series.size()));
         }
         const auto& [k, y] = series[i];
-        table.emplace(series[i], drawn_series_values(datasets[k], y, x_scale_text, y_scale_text));
+        SeriesValues values = drawn_series_values(datasets[k], y, x_scale_text, y_scale_text);
+        // Summarised here rather than by the first drawing, on the window's thread.
+        if (values.xs.size() >= figure::SeriesSummary::kMinPoints && values.xs.size() <= UINT32_MAX)
+            values.summary =
+                std::make_shared<const figure::SeriesSummary>(values.xs.data(), values.ys.data(), values.xs.size());
+        table.emplace(series[i], std::move(values));
     }
     return table;
 }
@@ -119,7 +124,7 @@ std::uint64_t drawn_points(const std::vector<Dataset>& datasets) {
 SeriesValues PlotComposer::series_values(const Dataset& ds, const std::string& y_name) const {
     const auto& r = ctx_.state.plot.range;
     auto v = expr::_build_xy_for_plot_with_file_expr(ds, y_name, r.x_scale_var.get(), r.y_scale_var.get());
-    return SeriesValues{std::move(v.x), std::move(v.y)};
+    return SeriesValues{std::move(v.x), std::move(v.y), {}};
 }
 
 void PlotComposer::init_figure() {
@@ -290,10 +295,12 @@ void PlotComposer::draw_series(Pass& pass, std::size_t k, const std::string& y) 
         if (fitted) return v;
         return std::move(v);
     };
+    figure::PointSeries* series = nullptr;
     if (style.scatter)
-        target.scatter(take(finite.xs), take(finite.ys), style.scatter_props(), q(style.label));
+        series = &target.scatter(take(finite.xs), take(finite.ys), style.scatter_props(), q(style.label));
     else
-        target.plot(take(finite.xs), take(finite.ys), props, q(style.label));
+        series = &target.plot(take(finite.xs), take(finite.ys), props, q(style.label));
+    series->set_summary(finite.summary);
     if (fitted) {
         DrawnSeries fit_series = drawn;
         if (ps.axes.only_bottom_left_axes_var.get()) {

@@ -18,15 +18,18 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/JobRunner.h"
+#include "figure/SeriesSummary.h"
 #include "plot/AxesUpdater.h"
 #include "plot/PlotView.h"
 #include "plot/SeriesStyleResolver.h"
 
 namespace quorvex::plot {
 
-// X and Y values of one column pair, finite numbers only, equal lengths.
+// X and Y values of one column pair, finite numbers only, equal lengths; for a long series,
+// made in the background, also its drawing summary.
 struct SeriesValues {
     std::vector<double> xs, ys;
+    std::shared_ptr<const figure::SeriesSummary> summary;
 };
 
 // The drawn values of every series of a list, by dataset position and Y column.

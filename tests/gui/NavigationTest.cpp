@@ -113,5 +113,21 @@ TEST_F(Navigation, HistoryPassesOverAnAxesThatWasReplaced) {
     EXPECT_EQ(xlim(), Limits(0, 10));
 }
 
+// A drawing asked for at once also serves a request made before it: the graph of a large
+// file is not drawn twice.
+TEST_F(Navigation, DrawingAtOnceAnswersAnEarlierRequest) {
+    FigureCanvas* c = window.canvas();
+    QCoreApplication::processEvents();
+    const int before = c->draw_count();
+    c->draw_idle();
+    c->draw();
+    EXPECT_EQ(c->draw_count(), before + 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c->draw_count(), before + 1);
+    c->draw_idle();  // a later request is drawn as usual
+    QTRY_COMPARE(c->draw_count(), before + 2);
+}
+
 }  // namespace
 }  // namespace quorvex::gui

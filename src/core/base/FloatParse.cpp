@@ -76,6 +76,8 @@ std::optional<double> parse_plain(std::string_view s) {
 }  // namespace
 
 std::optional<double> parse_float(std::string_view text) {
+    // Plain text has no spaces to trim.
+    if (const auto plain = parse_plain(text)) return plain;
     if (const auto plain = parse_plain(unicode::trim(text))) return plain;
     std::string ascii;
     if (!to_ascii(unicode::trim(text), ascii) || ascii.empty()) return std::nullopt;

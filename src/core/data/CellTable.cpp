@@ -25,6 +25,8 @@ CellTable::Cells& CellTable::mut() {
         s_ = std::make_shared<Cells>();
     else if (s_.use_count() > 1)
         s_ = std::make_shared<Cells>(*s_);
+    else if (!s_->numbers.columns.empty())
+        s_->numbers.columns.clear();
     return *s_;
 }
 
@@ -221,6 +223,29 @@ std::string_view CellTable::cell(std::size_t row, std::size_t col) const {
 
 double CellTable::number(std::size_t row, std::size_t col) const {
     return to_float_or_nan(cell(row, col));
+}
+
+std::shared_ptr<const std::vector<double>> CellTable::numbers(std::size_t col) const {
+    const auto read = [&](std::vector<double>& values) {
+        values.resize(rows());
+        for (std::size_t r = 0; r < values.size(); ++r) values[r] = number(r, col);
+    };
+    if (!s_) {
+        auto values = std::make_shared<std::vector<double>>();
+        read(*values);
+        return values;
+    }
+    Cells::NumberCache& cache = s_->numbers;
+    std::shared_ptr<Cells::NumberCache::Column> column;
+    {
+        const std::lock_guard hold(cache.lock);
+        if (cache.columns.size() <= col) cache.columns.resize(col + 1);
+        if (!cache.columns[col]) cache.columns[col] = std::make_shared<Cells::NumberCache::Column>();
+        column = cache.columns[col];
+    }
+    std::call_once(column->read, read, column->values);
+    // Shares ownership with the column, so the values outlive a change of the cells.
+    return {column, &column->values};
 }
 
 std::vector<std::vector<std::string>> CellTable::to_vectors() const {

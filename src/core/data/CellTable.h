@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,9 @@ public:
     std::string_view cell(std::size_t row, std::size_t col) const;
     // The cell read with the cell-to-number rule: NaN when it is not a number.
     double number(std::size_t row, std::size_t col) const;
+    // number() of every row of a column, read once and kept until the cells change; tables
+    // sharing their cells share it too. Safe to call from several threads at once.
+    std::shared_ptr<const std::vector<double>> numbers(std::size_t col) const;
     RowView operator[](std::size_t row) const { return RowView(*this, row); }
     std::vector<std::vector<std::string>> to_vectors() const;
 
@@ -139,6 +143,23 @@ private:
         std::vector<Row> rows;
         bool adopting = false;
         std::size_t written = 0;  // while adopting: the end of the text written so far
+        // Columns read as numbers so far; dropped whenever the cells change.
+        struct NumberCache {
+            NumberCache() = default;
+            NumberCache(const NumberCache&) {}  // a copy is about to change: it starts empty
+            NumberCache& operator=(const NumberCache&) {
+                columns.clear();
+                return *this;
+            }
+            // One column, read by the first thread that asks for it.
+            struct Column {
+                std::once_flag read;
+                std::vector<double> values;
+            };
+            std::mutex lock;  // guards `columns`, not what they hold
+            std::vector<std::shared_ptr<Column>> columns;
+        };
+        mutable NumberCache numbers;
     };
     // The cells to read (empty ones while there are none) and to write (this table's own,
     // copied first while another table shares them).

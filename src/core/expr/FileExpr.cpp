@@ -53,13 +53,17 @@ XYValues _build_xy_for_plot_with_file_expr(const Dataset& ds, std::string_view y
     const int yc = stripped_column(ds, y_name);
     if (xc < 0 || yc < 0) return out;
 
+    // Columns are read as numbers once per change of the cells, not once per series.
+    const auto xs = ds.rows.numbers(static_cast<std::size_t>(xc));
+    const auto ys = ds.rows.numbers(static_cast<std::size_t>(yc));
     std::vector<double> raw_x, raw_y;
-    for (std::size_t r = 0; r < ds.rows.rows(); ++r) {
-        const auto x = parse_float(ds.rows.cell(r, static_cast<std::size_t>(xc)));
-        const auto y = parse_float(ds.rows.cell(r, static_cast<std::size_t>(yc)));
-        if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) continue;
-        raw_x.push_back(*x);
-        raw_y.push_back(*y);
+    raw_x.reserve(xs->size());
+    raw_y.reserve(xs->size());
+    for (std::size_t r = 0; r < xs->size(); ++r) {
+        const double x = (*xs)[r], y = (*ys)[r];
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        raw_x.push_back(x);
+        raw_y.push_back(y);
     }
 
     const FileExpression fx(unicode::trim(ds.x_expr));

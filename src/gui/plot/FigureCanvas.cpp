@@ -19,6 +19,7 @@ void FigureCanvas::draw_idle() {
     if (pending_) return;
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
+        if (!pending_) return;  // drawn at once meanwhile
         pending_ = false;
         update();
     });

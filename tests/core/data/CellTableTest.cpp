@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/data/CellTable.h"
 
@@ -89,6 +91,41 @@ TEST(CellTable, CopiesShareTheCellsUntilOneChanges) {
     EXPECT_EQ(copy, original);
     EXPECT_FALSE(copy.shares_cells(original));
     EXPECT_EQ(moved.rows(), 3u);
+}
+
+// A column read as numbers is read once, shared by the copies that share the cells, and read
+// again after the cells change, whichever of the tables changes them.
+TEST(CellTable, NumbersOfAColumnFollowTheCells) {
+    CellTable table{{"x", "y"}, {"1", " 2 "}, {"3", "n/a"}};
+    const auto first = table.numbers(1);
+    ASSERT_EQ(first->size(), 3u);
+    EXPECT_TRUE(std::isnan((*first)[0]));
+    EXPECT_EQ((*first)[1], 2.0);
+    EXPECT_TRUE(std::isnan((*first)[2]));
+    EXPECT_EQ(table.numbers(1), first);
+    EXPECT_TRUE(std::isnan((*table.numbers(7))[0]));  // beyond the width: empty cells
+
+    CellTable copy = table;
+    EXPECT_EQ(copy.numbers(1), first);
+    copy.append_row(std::vector<std::string>{"5", "6"});
+    EXPECT_EQ(copy.numbers(1)->size(), 4u);
+    EXPECT_EQ(copy.numbers(1)->back(), 6.0);
+    EXPECT_EQ(table.numbers(1), first);
+
+    // The table alone changes its own cells in place: what was read before stays as it was.
+    table.drop_front(1);
+    EXPECT_EQ(table.numbers(1)->size(), 2u);
+    EXPECT_EQ(first->size(), 3u);
+
+    // Threads asking at once all get the one reading.
+    CellTable big;
+    for (int r = 0; r < 20'000; ++r) big.append_row(std::vector<std::string>{std::to_string(r)});
+    std::vector<std::shared_ptr<const std::vector<double>>> got(4);
+    std::vector<std::thread> threads;
+    for (auto& g : got) threads.emplace_back([&big, &g] { g = big.numbers(0); });
+    for (auto& t : threads) t.join();
+    for (const auto& g : got) EXPECT_EQ(g, got[0]);
+    EXPECT_EQ((*got[0])[19'999], 19'999.0);
 }
 
 }  // namespace
