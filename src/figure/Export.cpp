@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/base/FileIo.h"
 #include "figure/Renderer.h"
+#include "figure/SvgMarkers.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -48,11 +49,12 @@ QRectF region_px(const Figure& figure, const ExportOptions& options) {
     return drawn.adjusted(-m, -m, m, m) & limit;
 }
 
-void paint(Figure& figure, QPainter& painter, const QRectF& region, bool text_as_paths) {
+void paint(Figure& figure, QPainter& painter, const QRectF& region, bool text_as_paths, MarkerSink* markers = nullptr) {
     painter.fillRect(QRectF(QPointF(0, 0), region.size()), figure.face_color);
     painter.translate(-region.topLeft());
     RenderOptions options;
     options.text_as_paths = text_as_paths;
+    options.marker_sink = markers;
     options.background = false;
     render_figure(figure, &painter, options);
 }
@@ -119,15 +121,23 @@ QByteArray encode_figure(Figure& figure, ImageFormat format, const ExportOptions
     const double dpi = figure.dpi();
     QPainter painter;
     if (format == ImageFormat::Svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setResolution(static_cast<int>(std::lround(dpi)));
-        svg.setSize(pixel_size(region));
-        svg.setViewBox(QRectF(QPointF(0, 0), region.size()));
-        if (!painter.begin(&svg)) throw failed();
-        // Viewers without our fonts would substitute others: text goes out as outlines.
-        paint(figure, painter, region, true);
-        if (!painter.end()) throw failed();
+        const auto write = [&](MarkerSink* markers) {
+            bytes.clear();
+            buffer.seek(0);
+            QSvgGenerator svg;
+            svg.setOutputDevice(&buffer);
+            svg.setResolution(static_cast<int>(std::lround(dpi)));
+            svg.setSize(pixel_size(region));
+            svg.setViewBox(QRectF(QPointF(0, 0), region.size()));
+            if (!painter.begin(&svg)) throw failed();
+            // Viewers without our fonts would substitute others: text goes out as outlines.
+            paint(figure, painter, region, true, markers);
+            if (!painter.end()) throw failed();
+        };
+        SvgMarkers markers;
+        write(&markers);
+        if (std::optional<QByteArray> done = markers.finish(bytes)) return *done;
+        write(nullptr);  // markers as outlines, should the generator ever write placeholders otherwise
     } else {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(static_cast<int>(std::lround(dpi)));

@@ -75,8 +75,12 @@ QColor layer_color(const QPen& pen, const QBrush& brush) {
 
 }  // namespace
 
-MarkerLayer::MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area, QPointF origin)
-    : sprites_(std::move(shape), pen, brush), color_(layer_color(pen, brush)), area_(area), origin_(origin) {
+MarkerLayer::MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area, QPointF origin, Overlap overlap)
+    : sprites_(std::move(shape), pen, brush),
+      color_(layer_color(pen, brush)),
+      overlap_(overlap),
+      area_(area),
+      origin_(origin) {
     const int n = sprites_.extent();
     ink_rows_.assign(static_cast<size_t>(n), {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
     for (int s = 0; s < MarkerSprites::kSteps * MarkerSprites::kSteps; ++s) {
@@ -144,6 +148,10 @@ bool MarkerLayer::hides(const QRectF& centres) {
 }
 
 bool MarkerLayer::add(QPointF p) {
+    // What a pixel leaves uncovered once the marker leaving `marker` of it is added.
+    const auto after = [unite = overlap_ == Overlap::Unite](float pixel, float marker) {
+        return unite ? std::min(pixel, marker) : pixel * marker;
+    };
     const MarkerSprites::Placement at = sprites_.place(p.x() + origin_.x(), p.y() + origin_.y());
     const Mask& m = masks_[static_cast<size_t>(at.sprite)];
     const QRect pixels = (m.ink.translated(at.left, at.top) & area_).translated(-area_.topLeft());
@@ -162,7 +170,7 @@ bool MarkerLayer::add(QPointF p) {
         const float* from = m.uncovered.data() + static_cast<size_t>((y - dy) * n - dx);
         const float* into = uncovered_.data() + static_cast<size_t>(y) * width;
         for (int x = pixels.left(); x <= pixels.right(); ++x)
-            if (into[x] * (1.0f - from[x]) >= kSaturated) {
+            if (after(into[x], from[x]) <= into[x] - kSaturated) {
                 shows = true;
                 break;
             }
@@ -174,7 +182,7 @@ bool MarkerLayer::add(QPointF p) {
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
             if (from[x] >= 1.0f) continue;
             const bool was = into[x] < kSaturated;
-            into[x] *= from[x];
+            into[x] = after(into[x], from[x]);
             if (!was && into[x] < kSaturated)
                 full_[static_cast<size_t>(x) * static_cast<size_t>(words_) + static_cast<size_t>(y / 64)] |=
                     std::uint64_t{1} << (y % 64);

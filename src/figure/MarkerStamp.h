@@ -55,7 +55,8 @@ private:
 
 class MarkerStamp {
 public:
-    MarkerStamp(QPainterPath shape, QPen pen, QBrush brush) : sprites_(std::move(shape), std::move(pen), std::move(brush)) {}
+    MarkerStamp(QPainterPath shape, QPen pen, QBrush brush)
+        : sprites_(std::move(shape), std::move(pen), std::move(brush)) {}
 
     // Draws a marker centred on each point, snapped to a quarter pixel of the device (the
     // painter's transform must be a plain translation, which is undone here).
@@ -80,9 +81,17 @@ private:
 // Positions are in the caller's coordinates; `origin` is where their (0, 0) lies on the
 // pixel grid. Without painting the layer, the same bookkeeping tells which markers of a
 // vector drawing would show at one device pixel.
+//
+// Markers drawn as one shape (a vector file's single path of discs) do not add up where they
+// overlap: a pixel is as covered as the union of the markers over it, at least as much as
+// the marker covering it most. With `Overlap::Unite` that lower bound is kept instead of the
+// product, so no marker the shape needs is taken for hidden.
+enum class Overlap { Compose, Unite };
+
 class MarkerLayer : public MarkerSieve {
 public:
-    MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area, QPointF origin);
+    MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area, QPointF origin,
+                Overlap overlap = Overlap::Compose);
 
     // Adds the marker centred on p; false when it is skipped.
     bool add(QPointF p) override;
@@ -101,14 +110,15 @@ private:
 
     MarkerSprites sprites_;
     QColor color_;
+    Overlap overlap_;
     QRect area_;
     QPointF origin_;
-    std::vector<Mask> masks_;  // one per sprite
+    std::vector<Mask> masks_;                    // one per sprite
     QRect ink_;                                  // union of the masks' inks
     std::vector<std::pair<int, int>> ink_rows_;  // per sprite column, first and last row any mask inks
-    std::vector<float> uncovered_;       // per area pixel, row by row
-    std::vector<std::uint64_t> full_;    // saturated pixels, a bit each, column by column
-    int words_ = 0;                      // 64-bit words per column
+    std::vector<float> uncovered_;               // per area pixel, row by row
+    std::vector<std::uint64_t> full_;            // saturated pixels, a bit each, column by column
+    int words_ = 0;                              // 64-bit words per column
     QRect dirty_;
 };
 

@@ -119,11 +119,13 @@ private:
         QPen edge;
         QBrush fill;
         double reach;  // from the centre to the farthest ink
+        bool disc = false;
     };
 
     MarkerLook marker_look(Marker marker, double size_px, QColor color, double edge_px) const {
         MarkerLook look;
         look.shape = marker_path(marker, size_px);
+        look.disc = marker == Marker::Circle;
         const bool filled = marker_is_filled(marker);
         look.reach = look.shape.boundingRect().width() / 2 * std::numbers::sqrt2 + edge_px;
         look.edge = edge_px > 0 || !filled ? pen(color, std::max(edge_px, 0.5), LineStyle::Solid, Qt::SquareCap)
@@ -148,6 +150,11 @@ private:
     }
 
     void draw_marker_shapes(const MarkerLook& look, const QPolygonF& points) {
+        if (options_.marker_sink && points.size() > 1) {
+            painter_->drawText(QPointF(0, 0),
+                               options_.marker_sink->place(look.shape, look.edge, look.fill, points, look.disc));
+            return;
+        }
         painter_->setPen(look.edge);
         painter_->setBrush(look.fill);
         for (const QPointF& p : points) painter_->drawPath(look.shape.translated(p));
@@ -174,7 +181,9 @@ private:
         const MarkerLook look = marker_look(marker, size_px, color, edge_px);
         const QPointF origin(painter_->worldTransform().dx(), painter_->worldTransform().dy());
         const QRect area = clip->translated(origin).toAlignedRect();
-        MarkerLayer layer(look.shape, look.edge, look.fill, area, origin);
+        const bool united =
+            vector && options_.marker_sink && options_.marker_sink->unites(look.edge, look.fill, look.disc);
+        MarkerLayer layer(look.shape, look.edge, look.fill, area, origin, united ? Overlap::Unite : Overlap::Compose);
         const QPolygonF kept = sift_markers(s.summary(), s.xs().data(), s.ys().data(), s.xs().size(), map.x().map(),
                                             map.y().map(), options_.simplify, keep, origin, layer);
         if (kept.isEmpty()) return;

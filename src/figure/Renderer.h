@@ -7,15 +7,31 @@
 #include "figure/Simplify.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 
 namespace quorvex::figure {
+
+// Takes the markers of a series from the renderer, for a file format that can define a marker
+// once and place copies of it. `place` returns a text that the renderer draws where the markers
+// go, at the painter's state there, for the writer to find and replace. `disc` says the shape
+// is a circle.
+class MarkerSink {
+public:
+    virtual ~MarkerSink() = default;
+    virtual QString place(const QPainterPath& shape, const QPen& edge, const QBrush& fill, const QPolygonF& centres,
+                          bool disc) = 0;
+    // Whether such markers become one shape, where overlaps do not add up.
+    virtual bool unites(const QPen& edge, const QBrush& fill, bool disc) const = 0;
+};
 
 struct RenderOptions {
     // Text as outlines rather than font references (SVG viewers lack our fonts).
     bool text_as_paths = false;
     SimplifyOptions simplify;
     bool background = true;
+    // Where markers go instead of being drawn one shape at a time (for a vector file).
+    MarkerSink* marker_sink = nullptr;
 };
 
 // What a drawing produced, in figure pixels.

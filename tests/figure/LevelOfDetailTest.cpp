@@ -54,6 +54,23 @@ Difference compare(const QImage& a, const QImage& b) {
     return d;
 }
 
+// The same, but a pixel of `a` counts as differing only when no pixel of `b` next to it (or at
+// it) is close: the soft edge of a shape may fall a pixel further in or out.
+Difference compare_within_a_pixel(const QImage& a, const QImage& b) {
+    Difference d;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int ga = qGray(a.pixel(x, y));
+            if (std::min(ga, qGray(b.pixel(x, y))) < 250) ++d.ink;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = b.valid(x + dx, y + dy) && std::abs(ga - qGray(b.pixel(x + dx, y + dy))) <= 64;
+            if (!near) ++d.differing;
+        }
+    return d;
+}
+
 Series noisy(size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     std::normal_distribution<double> noise(0, 0.05);
@@ -183,8 +200,8 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
     }
 }
 
-// Of a cloud of a million markers only those that show at the file's resolution are written;
-// drawn back, the file looks like every marker.
+// Of a cloud of a million markers only those that show at the file's resolution are written,
+// as dots of one path; drawn back, the file looks like every marker.
 TEST(LevelOfDetail, VectorFilesHoldTheMarkersThatShow) {
     const Series data = noisy(1'000'000, 10);
     Figure fig(4, 3, 100);
@@ -202,18 +219,27 @@ TEST(LevelOfDetail, VectorFilesHoldTheMarkersThatShow) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray svg = file.readAll();
-    const qsizetype markers = svg.count("<path");
+    // Opaque discs of one colour go out as the dots of one path, each a dozen bytes or so.
+    const qsizetype markers = svg.count("h.01");
     EXPECT_GT(markers, 1000);
     EXPECT_LT(markers, 200'000);
+    EXPECT_LT(svg.size(), 40 * markers);
+    EXPECT_FALSE(svg.contains("quorvexmarkers"));
 
     QImage drawn(fig.size_px().toSize(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::white);
     QPainter painter(&drawn);
     QSvgRenderer(svg).render(&painter);
     painter.end();
-    const Difference d = compare(drawn, draw(fig, false));
-    EXPECT_GT(d.ink, 10'000);
-    EXPECT_LE(d.differing, d.ink / 100) << d.differing << " of " << d.ink;
+    // One shape has no darker seams where markers overlap, so its soft edge may lie a pixel
+    // inside that of markers stamped one on another; a missing marker leaves a wider hole.
+    const QImage full = draw(fig, false);
+    const QImage& file_drawn = drawn;
+    for (const auto& [one, other] : {std::pair(&file_drawn, &full), std::pair(&full, &file_drawn)}) {
+        const Difference d = compare_within_a_pixel(*one, *other);
+        EXPECT_GT(d.ink, 10'000);
+        EXPECT_LE(d.differing, d.ink / 100) << d.differing << " of " << d.ink;
+    }
 }
 
 TEST(LevelOfDetail, ExtentsOfLongSeriesMatchEveryPoint) {
