@@ -149,10 +149,26 @@ private:
         draw_marker_shapes(look, points);
     }
 
+    // Across a marker, its edge included.
+    static double marker_width(const MarkerLook& look) {
+        return look.shape.boundingRect().width() + (look.edge.style() == Qt::NoPen ? 0.0 : look.edge.widthF());
+    }
+
     void draw_marker_shapes(const MarkerLook& look, const QPolygonF& points) {
-        if (options_.marker_sink && points.size() > 1) {
+        const bool vector = painter_->paintEngine() && painter_->paintEngine()->type() != QPaintEngine::Raster;
+        if (vector && options_.marker_sink && points.size() > 1) {
             painter_->drawText(QPointF(0, 0),
                                options_.marker_sink->place(look.shape, look.edge, look.fill, points, look.disc));
+            return;
+        }
+        if (vector && points.size() > 1 && markers_as_dots(look.edge, look.fill, look.disc)) {
+            QPainterPath dots;
+            for (const QPointF& p : points) {
+                dots.moveTo(p);
+                dots.lineTo(p.x() + 0.01, p.y());
+            }
+            QPen pen(look.fill.color(), marker_width(look), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            painter_->strokePath(dots, pen);
             return;
         }
         painter_->setPen(look.edge);
@@ -181,9 +197,9 @@ private:
         const MarkerLook look = marker_look(marker, size_px, color, edge_px);
         const QPointF origin(painter_->worldTransform().dx(), painter_->worldTransform().dy());
         const QRect area = clip->translated(origin).toAlignedRect();
-        const bool united =
-            vector && options_.marker_sink && options_.marker_sink->unites(look.edge, look.fill, look.disc);
-        MarkerLayer layer(look.shape, look.edge, look.fill, area, origin, united ? Overlap::Unite : Overlap::Compose);
+        // Dots of one path are one shape: what shows is their union.
+        const bool dots = vector && markers_as_dots(look.edge, look.fill, look.disc);
+        MarkerLayer layer(look.shape, look.edge, look.fill, area, origin, dots ? Overlap::Unite : Overlap::Compose);
         const QPolygonF kept = sift_markers(s.summary(), s.xs().data(), s.ys().data(), s.xs().size(), map.x().map(),
                                             map.y().map(), options_.simplify, keep, origin, layer);
         if (kept.isEmpty()) return;
@@ -508,6 +524,11 @@ RenderInfo render_figure(const Figure& figure, QPainter* painter, const RenderOp
 RenderInfo draw_figure(Figure& figure, QPainter& painter, const RenderOptions& options) {
     figure.prepare();
     return render_figure(figure, &painter, options);
+}
+
+bool markers_as_dots(const QPen& edge, const QBrush& fill, bool disc) {
+    return disc && fill.style() != Qt::NoBrush && fill.color().alpha() == 255 &&
+           (edge.style() == Qt::NoPen || edge.color() == fill.color());
 }
 
 }  // namespace quorvex::figure

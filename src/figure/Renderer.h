@@ -21,9 +21,12 @@ public:
     virtual ~MarkerSink() = default;
     virtual QString place(const QPainterPath& shape, const QPen& edge, const QBrush& fill, const QPolygonF& centres,
                           bool disc) = 0;
-    // Whether such markers become one shape, where overlaps do not add up.
-    virtual bool unites(const QPen& edge, const QBrush& fill, bool disc) const = 0;
 };
+
+// Whether markers of this look go into a vector file as the dots of one path, each a stroke a
+// hundredth of a pixel long with round caps (a disc the stroke's width across): opaque discs
+// of one colour, whose overlaps do not show.
+bool markers_as_dots(const QPen& edge, const QBrush& fill, bool disc);
 
 struct RenderOptions {
     // Text as outlines rather than font references (SVG viewers lack our fonts).

@@ -83,7 +83,7 @@ QString SvgMarkers::place(const QPainterPath& shape, const QPen& edge, const QBr
                           bool disc) {
     Placement p;
     p.token = "quorvexmarkers" + nonce_ + 'n' + QByteArray::number(static_cast<qulonglong>(placements_.size()));
-    if (unites(edge, fill, disc)) {
+    if (markers_as_dots(edge, fill, disc)) {
         const QColor colour = fill.color();
         // One dot per marker, each placed relative to the one before: whole hundredths of a
         // pixel, so the steps add up exactly.
@@ -115,12 +115,6 @@ QString SvgMarkers::place(const QPainterPath& shape, const QPen& edge, const QBr
     }
     placements_.push_back(std::move(p));
     return QString::fromLatin1(placements_.back().token);
-}
-
-bool SvgMarkers::unites(const QPen& edge, const QBrush& fill, bool disc) const {
-    // Overlaps of translucent markers would show, and only one colour makes one shape.
-    return disc && fill.style() != Qt::NoBrush && fill.color().alpha() == 255 &&
-           (edge.style() == Qt::NoPen || edge.color() == fill.color());
 }
 
 std::optional<QByteArray> SvgMarkers::finish(const QByteArray& svg) const {

@@ -23,7 +23,6 @@ public:
 
     QString place(const QPainterPath& shape, const QPen& edge, const QBrush& fill, const QPolygonF& centres,
                   bool disc) override;
-    bool unites(const QPen& edge, const QBrush& fill, bool disc) const override;
 
     // The file with the placeholders replaced and the marker definitions added; nothing when
     // a placeholder is not found as the whole content of a text element.
