@@ -102,6 +102,26 @@ MarkerLayer::MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area,
         ink_ |= m.ink;
         masks_.push_back(std::move(m));
     }
+    // The square of pixels every sprite covers in full, around the centre: markers on a grid
+    // of that spacing leave nothing between them uncovered.
+    const int centre = n / 2;
+    int full = 0;
+    const auto covered = [&](int x, int y) {
+        for (const Mask& m : masks_)
+            if (m.uncovered[static_cast<size_t>(y * n + x)] > 0.0f) return false;
+        return true;
+    };
+    while (centre - full - 1 >= 0 && centre + full + 1 < n) {
+        bool ring = true;
+        for (int k = -(full + 1); k <= full + 1 && ring; ++k)
+            ring = covered(centre + k, centre - full - 1) && covered(centre + k, centre + full + 1) &&
+                   covered(centre - full - 1, centre + k) && covered(centre + full + 1, centre + k);
+        if (!ring) break;
+        ++full;
+    }
+    // The covered square is 2 * full + 1 pixels across (when its middle is covered at all); a
+    // neighbour's square must reach it, minus a pixel for the quarter-pixel placement.
+    spacing_ = covered(centre, centre) ? std::max(1.0, 2.0 * full) : 1.0;
     if (area_.isEmpty()) return;
     words_ = (area_.height() + 63) / 64;
     uncovered_.assign(static_cast<size_t>(area_.width()) * static_cast<size_t>(area_.height()), 1.0f);

@@ -99,6 +99,8 @@ public:
     bool hides(const QRectF& centres) override;
     // Draws what was added (the painter's transform must be the translation by `origin`).
     void paint(QPainter& painter) const;
+    // Markers this far apart cover every pixel between them in full.
+    double covering_spacing() const override { return spacing_; }
 
 private:
     struct Mask {
@@ -120,6 +122,7 @@ private:
     std::vector<std::uint64_t> full_;            // saturated pixels, a bit each, column by column
     int words_ = 0;                              // 64-bit words per column
     QRect dirty_;
+    double spacing_ = 1.0;
 };
 
 }  // namespace quorvex::figure

@@ -424,8 +424,9 @@ QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const dou
         if (sieve.add(p)) kept.push_back(p);
     };
     const long long rows = static_cast<long long>(grid.words()) * 64;
-    // One cell of every occupied device pixel first, which covers a dense cloud's inside.
-    const long long per_pixel = std::max(1LL, static_cast<long long>(std::floor(1.0 / grid.cell())));
+    // One cell of every occupied square first, which covers a dense cloud's inside.
+    const double spacing = std::max(1.0, sieve.covering_spacing());
+    const long long per_pixel = std::max(1LL, static_cast<long long>(std::floor(spacing / grid.cell())));
     std::vector<std::uint64_t> any(grid.words());
     for (long long g0 = 0; g0 < grid.columns(); g0 += per_pixel) {
         const long long g1 = std::min(grid.columns(), g0 + per_pixel);

@@ -81,13 +81,16 @@ public:
     virtual ~MarkerSieve() = default;
     virtual bool hides(const QRectF& centres) = 0;
     virtual bool add(QPointF centre) = 0;
+    // How far apart (device pixels) markers may stand and still cover all between them.
+    virtual double covering_spacing() const { return 1.0; }
 };
 
 // The markers of a series that change the picture, in the caller's coordinates. Every
 // showable point inside `within` is put on the grid of `marker_cell`-pixel cells of the
 // device (the caller's coordinates shifted by `origin`), where markers are placed; each
 // occupied cell then goes through `sieve` once, at its centre. A first round puts down one
-// cell per device pixel so that the inside of a dense cloud is covered early; the second
+// cell per square of the sieve's covering spacing (at least a device pixel) so that the
+// inside of a dense cloud is covered early; the second
 // passes over every run of cells in a grid column that the sieve hides and puts down the
 // rest. With a summary, buckets wholly outside `within` are passed over unvisited.
 QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const double* ys, size_t n, ScaleMap x,

@@ -31,9 +31,11 @@ void QtJobRunner::start(JobControl& control, std::function<void()> work, std::fu
     job.tick = std::move(tick);
     job.done = std::move(done);
     job.started = std::chrono::steady_clock::now();
-    job.thread = std::thread([&job, work = std::move(work)] {
+    job.thread = std::thread([this, &job, work = std::move(work)] {
         work();
         job.finished.store(true);
+        // Finished work is taken up at once rather than at the next tick of the timer.
+        QMetaObject::invokeMethod(this, [this] { poll(); }, Qt::QueuedConnection);
     });
     if (offer_after_.count() <= 0) offer_cancel();
     timer_.start();
