@@ -10,14 +10,11 @@ namespace quorvex {
 // Keeps large freed blocks for the next request instead of handing them back to the system at
 // once. A drawing of a large file frees and then asks again for blocks of tens of megabytes;
 // fresh memory costs a page fault per 4 KiB page, which on virtual machines can take longer
-// than the work done with the memory. One pool serves every thread, so what a background job
-// frees serves the window's thread too, and the other way round. Call once at start-up,
-// before the first large block and the first thread.
+// than the work done with the memory. Call once at start-up, before the first large block.
 inline void keep_freed_memory() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
