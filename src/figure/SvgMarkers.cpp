@@ -30,28 +30,13 @@ QByteArray hundredths(long long v) {
 }
 
 QByteArray path_data(const QPainterPath& path) {
+    // By element type: move, line, curve, and the curve's further points.
+    static constexpr char kCommand[] = {'M', 'L', 'C', ' '};
     QByteArray d;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        const auto point = [&d](const QPainterPath::Element& p) { d += number(p.x) + ',' + number(p.y); };
-        switch (e.type) {
-            case QPainterPath::MoveToElement:
-                d += 'M';
-                point(e);
-                break;
-            case QPainterPath::LineToElement:
-                d += 'L';
-                point(e);
-                break;
-            case QPainterPath::CurveToElement:
-                d += 'C';
-                point(e);
-                break;
-            case QPainterPath::CurveToDataElement:
-                d += ' ';
-                point(e);
-                break;
-        }
+        d += kCommand[e.type];
+        d += number(e.x) + ',' + number(e.y);
     }
     return d;
 }

@@ -171,7 +171,8 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
          },
          Marker::TriangleUp, 100, LineStyle::None},
         {"hollow markers", [] { return noisy(300'000, 7); }, [](Axes&) {}, Marker::Cross, 100, LineStyle::None},
-        {"translucent markers", [] { return noisy(300'000, 8); }, [](Axes&) {}, Marker::Circle, 100, LineStyle::None, 0.3},
+        {"translucent markers", [] { return noisy(300'000, 8); }, [](Axes&) {}, Marker::Circle, 100, LineStyle::None,
+         0.3},
         {"translucent markers, zoomed to a thin cloud", [] { return noisy(1'000'000, 9); },
          [](Axes& ax) { ax.xaxis().set_limits(400'000, 420'000); }, Marker::Diamond, 100, LineStyle::None, 0.15},
     };
@@ -200,45 +201,51 @@ TEST(LevelOfDetail, LooksLikeEveryPointOnTrickySeries) {
     }
 }
 
-// Of a cloud of a million markers only those that show at the file's resolution are written,
-// as dots of one path; drawn back, the file looks like every marker.
+// Of a cloud of a million markers only those that show at the file's resolution are written:
+// opaque discs of one colour as the dots of one path, each a dozen bytes or so, other markers
+// as references to one outline. Drawn back, the file looks like every marker.
 TEST(LevelOfDetail, VectorFilesHoldTheMarkersThatShow) {
     const Series data = noisy(1'000'000, 10);
-    Figure fig(4, 3, 100);
-    fig.auto_layout = false;
-    Axes& ax = fig.add_axes();
-    LineProps props;
-    props.style = LineStyle::None;
-    props.marker = Marker::Circle;
-    props.marker_size_pt = 2;
-    ax.plot(data.xs, data.ys, props);
+    for (const Marker marker : {Marker::Circle, Marker::Square}) {
+        SCOPED_TRACE(static_cast<int>(marker));
+        Figure fig(4, 3, 100);
+        fig.auto_layout = false;
+        Axes& ax = fig.add_axes();
+        LineProps props;
+        props.style = LineStyle::None;
+        props.marker = marker;
+        props.marker_size_pt = 2;
+        ax.plot(data.xs, data.ys, props);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("m.svg");
-    save_figure(fig, path, {});
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray svg = file.readAll();
-    // Opaque discs of one colour go out as the dots of one path, each a dozen bytes or so.
-    const qsizetype markers = svg.count("h.01");
-    EXPECT_GT(markers, 1000);
-    EXPECT_LT(markers, 200'000);
-    EXPECT_LT(svg.size(), 40 * markers);
-    EXPECT_FALSE(svg.contains("quorvexmarkers"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("m.svg");
+        save_figure(fig, path, {});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        const bool dots = marker == Marker::Circle;
+        const qsizetype markers = svg.count(dots ? "h.01" : "<use ");
+        EXPECT_GT(markers, 1000);
+        EXPECT_LT(markers, 200'000);
+        EXPECT_LT(svg.size(), (dots ? 40 : 80) * markers);
+        EXPECT_EQ(svg.count("<path id="), dots ? 0 : 1);
+        EXPECT_FALSE(svg.contains("quorvexmarkers"));
 
-    QImage drawn(fig.size_px().toSize(), QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::white);
-    QPainter painter(&drawn);
-    QSvgRenderer(svg).render(&painter);
-    painter.end();
-    // One shape has no darker seams where markers overlap, so its soft edge may lie a pixel
-    // inside that of markers stamped one on another; a missing marker leaves a wider hole.
-    const QImage full = draw(fig, false);
-    const QImage& file_drawn = drawn;
-    for (const auto& [one, other] : {std::pair(&file_drawn, &full), std::pair(&full, &file_drawn)}) {
-        const Difference d = compare_within_a_pixel(*one, *other);
-        EXPECT_GT(d.ink, 10'000);
-        EXPECT_LE(d.differing, d.ink / 100) << d.differing << " of " << d.ink;
+        QImage drawn(fig.size_px().toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        QSvgRenderer(svg).render(&painter);
+        painter.end();
+        // One shape has no darker seams where markers overlap, so its soft edge may lie a
+        // pixel inside that of markers stamped one on another; a missing marker leaves a
+        // wider hole.
+        const QImage full = draw(fig, false);
+        const QImage& file_drawn = drawn;
+        for (const auto& [one, other] : {std::pair(&file_drawn, &full), std::pair(&full, &file_drawn)}) {
+            const Difference d = compare_within_a_pixel(*one, *other);
+            EXPECT_GT(d.ink, 10'000);
+            EXPECT_LE(d.differing, d.ink / 100) << d.differing << " of " << d.ink;
+        }
     }
 }
 
