@@ -80,6 +80,18 @@ bool SimController::show_notice(const SimNotice& notice) {
     return true;
 }
 
+std::shared_ptr<ProfileSource> SimController::cv_source(bool kelvara, const char* empty_title, const char* empty_text,
+                                                        const std::function<void(const std::exception&)>& on_failure) {
+    try {
+        return std::make_shared<ProfileSource>(plan_profile_source(ctx_.state.sim, kelvara));
+    } catch (const SimNotice& notice) {
+        if (show_notice(notice)) ctx_.ui.show_info(empty_title, empty_text);
+    } catch (const std::exception& e) {
+        on_failure(e);
+    }
+    return nullptr;
+}
+
 void SimController::run_job(Job job) {
     if (running()) {
         ctx_.state.status_var.set(kBusyText);
@@ -153,16 +165,8 @@ void SimController::plot_voltammogram(VoltPlot which) {
         ctx_.ui.show_error(spec.failure_title, std::string("描画に失敗しました。\n") + e.what());
     };
     SimSettings& s = ctx_.state.sim;
-    auto source = std::make_shared<ProfileSource>();
-    try {
-        *source = plan_profile_source(s, uses_kelvara(s));
-    } catch (const SimNotice& notice) {
-        if (show_notice(notice)) ctx_.ui.show_info("CV", "データがありません。");
-        return;
-    } catch (const std::exception& e) {
-        on_failure(e);
-        return;
-    }
+    auto source = cv_source(uses_kelvara(s), "CV", "データがありません。", on_failure);
+    if (!source) return;
     const bool popup = _should_popup(s.disp_cv_var);
     auto data = std::make_shared<ProfileData>();
     run_job({source->estimated_seconds(), run_source(source, data, {}),
@@ -193,16 +197,8 @@ void SimController::_simcv_save_csv() {
         ctx_.ui.show_error("シミュレーション(CV)", std::string("保存に失敗しました。\n") + e.what());
     };
     SimSettings& s = ctx_.state.sim;
-    auto source = std::make_shared<ProfileSource>();
-    try {
-        *source = plan_profile_source(s, uses_kelvara(s));
-    } catch (const SimNotice& notice) {
-        if (show_notice(notice)) ctx_.ui.show_info("CV", "データがありません。");
-        return;
-    } catch (const std::exception& e) {
-        on_failure(e);
-        return;
-    }
+    auto source = cv_source(uses_kelvara(s), "CV", "データがありません。", on_failure);
+    if (!source) return;
     const std::string code = mechanism_code_text(s.simcv_proc_var.get());
     // The file is written from a run with profiles, whose tables it does not use.
     ProfileRequest request;
@@ -237,16 +233,8 @@ void SimController::_simcv_send_cv_to_analysis() {
         log::exception("Failed to send CV to analysis", e);
         ctx_.ui.show_error("CVを解析へ", std::string("追加に失敗しました。\n") + e.what());
     };
-    auto source = std::make_shared<ProfileSource>();
-    try {
-        *source = plan_profile_source(s, false);
-    } catch (const SimNotice& notice) {
-        if (show_notice(notice)) ctx_.ui.show_info("CVを解析へ", "データがありません。");
-        return;
-    } catch (const std::exception& e) {
-        on_failure(e);
-        return;
-    }
+    auto source = cv_source(false, "CVを解析へ", "データがありません。", on_failure);
+    if (!source) return;
     const std::string code = mechanism_code_text(s.simcv_proc_var.get());
     auto data = std::make_shared<ProfileData>();
     run_job({source->estimated_seconds(), run_source(source, data, {}),

@@ -68,6 +68,11 @@ private:
     // A notice from reading the settings: shows its box; true when the operation then goes on
     // as with an empty result (unknown mechanism).
     bool show_notice(const class SimNotice& notice);
+    // The simulation the CV settings plan (Kelvara's when `kelvara`), or null once the user has
+    // been told why there is none: after a notice, with the box `empty_title` / `empty_text`
+    // when the notice asks for it; after an error, through `on_failure`.
+    std::shared_ptr<struct ProfileSource> cv_source(bool kelvara, const char* empty_title, const char* empty_text,
+                                                    const std::function<void(const std::exception&)>& on_failure);
 
     AppContext& ctx_;
     SimPlotSink& plots_;

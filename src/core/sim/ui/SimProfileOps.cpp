@@ -78,16 +78,8 @@ void SimController::_simcv_plot_profile_distance() {
     // This plot reports its failures to the log only.
     auto on_failure = [](const std::exception& e) { log::error(std::string("エラー: ") + e.what()); };
     const bool kelvara = uses_kelvara(s);
-    auto source = std::make_shared<ProfileSource>();
-    try {
-        *source = plan_profile_source(s, kelvara);
-    } catch (const SimNotice& notice) {
-        if (show_notice(notice)) ctx_.ui.show_info("CV プロファイル", "プロファイルがありません。");
-        return;
-    } catch (const std::exception& e) {
-        on_failure(e);
-        return;
-    }
+    auto source = cv_source(kelvara, "CV プロファイル", "プロファイルがありません。", on_failure);
+    if (!source) return;
     const long long m = distance_profile_row(s.simcv_prof_t_var.get(), source->dt, source->m_total);
     const bool popup = _should_popup(s.disp_cv_var);
     // A time beyond the run draws nothing; the hints still show the range to choose from.
@@ -130,16 +122,8 @@ void SimController::_simcv_plot_profile_time() {
         log::error(std::string("エラー: ") + e.what());
         ctx_.ui.show_error("CV 時間プロファイル", std::string("描画に失敗しました。\n") + e.what());
     };
-    auto source = std::make_shared<ProfileSource>();
-    try {
-        *source = plan_profile_source(s, uses_kelvara(s));
-    } catch (const SimNotice& notice) {
-        if (show_notice(notice)) ctx_.ui.show_info("CV プロファイル", "プロファイルがありません。");
-        return;
-    } catch (const std::exception& e) {
-        on_failure(e);
-        return;
-    }
+    auto source = cv_source(uses_kelvara(s), "CV プロファイル", "プロファイルがありません。", on_failure);
+    if (!source) return;
     const long long k = time_profile_element(s.simcv_prof_x_var.get(), source->dx, source->elements);
     const bool popup = _should_popup(s.disp_cv_var);
     ProfileRequest request;
@@ -169,17 +153,9 @@ void SimController::_simcv_save_profiles_csv() {
         log::error(std::string("エラーが発生しました: ") + e.what());
         ctx_.ui.show_error("濃度プロファイル（CSV）", std::string("保存に失敗しました。\n") + e.what());
     };
-    auto source = std::make_shared<ProfileSource>();
-    try {
-        // Always the built-in kernels, also while the x = 0 option is on.
-        *source = plan_profile_source(s, false);
-    } catch (const SimNotice& notice) {
-        if (show_notice(notice)) ctx_.ui.show_info("CV プロファイル", "プロファイルがありません。");
-        return;
-    } catch (const std::exception& e) {
-        on_failure(e);
-        return;
-    }
+    // Always the built-in kernels, also while the x = 0 option is on.
+    auto source = cv_source(false, "CV プロファイル", "プロファイルがありません。", on_failure);
+    if (!source) return;
     const ProfilePick pick = profiles_csv_pick(s, *source);
     const long long m = pick.m, k = pick.k;
     ProfileRequest request;
@@ -207,16 +183,8 @@ void SimController::_simcv_send_profile_to_analysis(const std::string& mode) {
     auto on_failure = [this](const std::exception& e) {
         ctx_.ui.show_error("解析へ送る", std::string("追加に失敗しました。\n") + e.what());
     };
-    auto source = std::make_shared<ProfileSource>();
-    try {
-        *source = plan_profile_source(s, false);
-    } catch (const SimNotice& notice) {
-        if (show_notice(notice)) ctx_.ui.show_info("解析へ送る", "プロファイルがありません。");
-        return;
-    } catch (const std::exception& e) {
-        on_failure(e);
-        return;
-    }
+    auto source = cv_source(false, "解析へ送る", "プロファイルがありません。", on_failure);
+    if (!source) return;
     const bool distance = mode == "distance";
     const ProfilePick picked = profiles_csv_pick(s, *source);
     const long long pick = distance ? picked.m : picked.k;
