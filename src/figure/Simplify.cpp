@@ -324,8 +324,7 @@ public:
     size_t words() const { return words_; }
     std::uint64_t* column(long long gx) { return bits_.data() + static_cast<size_t>(gx) * words_; }
 
-    // Writes cells; its own copy of the grid's shape, so that writing a cell does not make
-    // the compiler read the shape again.
+    // Writes cells, with its own copy of the grid's shape.
     struct Writer {
         double inv;
         long long x0, y0, w, h;
@@ -359,13 +358,15 @@ private:
 template <Scale XScale, Scale YScale>
 void mark_cells(const SeriesSummary* summary, const double* xs, const double* ys, size_t n, ScaleMap x, ScaleMap y,
                 QPointF origin, const QRectF& area, CellGrid& grid) {
-    const auto dx = [&](double v) { return x.gain * scale_forward(XScale, v) + x.offset + origin.x(); };
-    const auto dy = [&](double v) { return y.gain * scale_forward(YScale, v) + y.offset + origin.y(); };
+    // Everything the loop reads is its own copy: writing a cell then makes the compiler read
+    // nothing again.
+    const double gain_x = x.gain, offset_x = x.offset + origin.x(), gain_y = y.gain, offset_y = y.offset + origin.y();
+    const auto dx = [=](double v) { return gain_x * scale_forward(XScale, v) + offset_x; };
+    const auto dy = [=](double v) { return gain_y * scale_forward(YScale, v) + offset_y; };
     const double left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
     const CellGrid::Writer cells = grid.writer();
-    const double gx = x.gain, ox = x.offset + origin.x(), gy = y.gain, oy = y.offset + origin.y();
     const auto point = [=](size_t i) {
-        const double px = gx * scale_forward(XScale, xs[i]) + ox, py = gy * scale_forward(YScale, ys[i]) + oy;
+        const double px = dx(xs[i]), py = dy(ys[i]);
         if (px >= left && px <= right && py >= top && py <= bottom) cells.set(px, py);
     };
     if (!summary) {
@@ -426,17 +427,17 @@ QPolygonF sift_markers(const SeriesSummary* summary, const double* xs, const dou
     const long long rows = static_cast<long long>(grid.words()) * 64;
     // One cell of every occupied square first, which covers a dense cloud's inside.
     const double spacing = std::max(1.0, sieve.covering_spacing());
-    const long long per_pixel = std::max(1LL, static_cast<long long>(std::floor(spacing / grid.cell())));
+    const long long per_square = std::max(1LL, static_cast<long long>(std::floor(spacing / grid.cell())));
     std::vector<std::uint64_t> any(grid.words());
-    for (long long g0 = 0; g0 < grid.columns(); g0 += per_pixel) {
-        const long long g1 = std::min(grid.columns(), g0 + per_pixel);
+    for (long long g0 = 0; g0 < grid.columns(); g0 += per_square) {
+        const long long g1 = std::min(grid.columns(), g0 + per_square);
         std::fill(any.begin(), any.end(), 0);
         for (long long g = g0; g < g1; ++g)
             for (size_t w = 0; w < any.size(); ++w) any[w] |= grid.column(g)[w];
         for (size_t w = 0; w < any.size(); ++w)
             for (std::uint64_t bits = any[w]; bits;) {
                 const long long r = static_cast<long long>(w) * 64 + std::countr_zero(bits);
-                const long long r0 = r - r % per_pixel, r1 = std::min(rows - 1, r0 + per_pixel - 1);
+                const long long r0 = r - r % per_square, r1 = std::min(rows - 1, r0 + per_square - 1);
                 for (long long g = g0; g < g1; ++g)
                     if (const long long hit = first_set(grid.column(g), r0, r1); hit >= 0) {
                         put(g, hit);
