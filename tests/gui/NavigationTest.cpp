@@ -129,5 +129,33 @@ TEST_F(Navigation, DrawingAtOnceAnswersAnEarlierRequest) {
     QTRY_COMPARE(c->draw_count(), before + 2);
 }
 
+// Uncovering the canvas, or dragging a zoom band over it, shows the last drawing again without
+// drawing the figure, and shows it as drawn; a new size draws the figure anew.
+TEST_F(Navigation, RepaintsShowTheLastDrawing) {
+    FigureCanvas* c = window.canvas();
+    QCoreApplication::processEvents();
+    const int before = c->draw_count();
+    // The canvas alone, without the zoom band over it.
+    const auto shown_now = [c] {
+        QImage image(c->size(), QImage::Format_ARGB32_Premultiplied);
+        c->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    const QImage shown = shown_now();
+    c->repaint();
+    window.toolbar()->set_mode(NavigationToolbar::Mode::Zoom);
+    QWidget* w = c;
+    QTest::mousePress(w, Qt::LeftButton, {}, at(2, 3));
+    for (double x = 3; x <= 6; x += 0.5) QTest::mouseMove(w, at(x, 6));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c->draw_count(), before);
+    EXPECT_EQ(shown_now(), shown);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at(6, 6));
+    QTRY_COMPARE(c->draw_count(), before + 1);  // the zoom itself is drawn
+
+    window.resize(window.size() + QSize(40, 30));
+    QTRY_VERIFY(c->draw_count() > before + 1);
+}
+
 }  // namespace
 }  // namespace quorvex::gui

@@ -1,7 +1,10 @@
 #pragma once
 // A widget that shows a Figure: the figure takes the widget's size, redraws are either
-// requested (coalesced on the event loop) or done at once.
+// requested (coalesced on the event loop) or done at once. Between redraws the widget shows
+// the last drawing again (when uncovered, or under a zoom band being dragged) without drawing
+// the figure: whoever changes the figure asks for a redraw.
 
+#include <QImage>
 #include <QWidget>
 
 #include "figure/Figure.h"
@@ -26,6 +29,8 @@ protected:
 
 private:
     figure::Figure& figure_;
+    QImage drawing_;     // the last drawing of the figure, at the widget's size
+    bool stale_ = true;  // a redraw was asked for since `drawing_` was made
     bool pending_ = false;
     int draws_ = 0;
 };
