@@ -7,14 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cmath>
 
 #include "bench/support/InstrumentFile.h"
 #include "core/app/HeadlessUiServices.h"
-#include "core/base/Memory.h"
 #include "gui/app/MainWindow.h"
 #include "gui/plot/FigureCanvas.h"
 
@@ -106,12 +105,3 @@ void BM_AddAndDrawStall(benchmark::State& state) {
 BENCHMARK(BM_AddAndDrawStall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    quorvex::keep_freed_memory();  // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -3,12 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
 #include <random>
 
-#include "core/base/Memory.h"
 #include "plot/HeadlessApp.h"
 #include "plot/ImageExporter.h"
 
@@ -70,12 +68,3 @@ BENCHMARK(BM_SavePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveSvg)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    quorvex::keep_freed_memory();  // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -2,14 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <memory>
 
 #include "bench/support/InstrumentFile.h"
-#include "core/base/Memory.h"
 #include "figure/Renderer.h"
 #include "plot/HeadlessApp.h"
 
@@ -79,12 +77,3 @@ void BM_Redraw(benchmark::State& state) {
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    quorvex::keep_freed_memory();  // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

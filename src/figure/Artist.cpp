@@ -38,8 +38,7 @@ void PointSeries::set_data(std::vector<double> xs, std::vector<double> ys) {
 }
 
 const SeriesSummary* PointSeries::summary() const {
-    if (!summary_ && xs_.size() >= SeriesSummary::kMinPoints && xs_.size() <= UINT32_MAX)
-        summary_ = std::make_shared<const SeriesSummary>(xs_.data(), ys_.data(), xs_.size());
+    if (!summary_) summary_ = SeriesSummary::of(xs_.data(), ys_.data(), xs_.size());
     return summary_.get();
 }
 

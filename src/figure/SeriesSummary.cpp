@@ -29,6 +29,11 @@ void merge_into(Node& into, const Node& other) {
 
 }  // namespace
 
+std::shared_ptr<const SeriesSummary> SeriesSummary::of(const double* xs, const double* ys, std::size_t n) {
+    if (n < kMinPoints || n > UINT32_MAX) return nullptr;
+    return std::make_shared<const SeriesSummary>(xs, ys, n);
+}
+
 std::size_t SeriesSummary::span(std::size_t level) {
     std::size_t s = 1;
     for (std::size_t k = 0; k < level; ++k) s *= kFanOut;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace quorvex::figure {
@@ -29,6 +30,9 @@ public:
     static constexpr std::size_t kMinPoints = 4096;
 
     SeriesSummary(const double* xs, const double* ys, std::size_t n);
+    // The summary of a series long enough to gain from one (and short enough for its 32-bit
+    // indices); null otherwise.
+    static std::shared_ptr<const SeriesSummary> of(const double* xs, const double* ys, std::size_t n);
 
     std::size_t points() const { return n_; }
     // Levels from 1 (buckets of kFanOut points) up; levels()[k - 1] is level k.

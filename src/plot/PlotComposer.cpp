@@ -106,9 +106,7 @@ SeriesTable drawn_series_table(const std::vector<Dataset>& datasets, std::string
         const auto& [k, y] = series[i];
         SeriesValues values = drawn_series_values(datasets[k], y, x_scale_text, y_scale_text);
         // Summarised here rather than by the first drawing, on the window's thread.
-        if (values.xs.size() >= figure::SeriesSummary::kMinPoints && values.xs.size() <= UINT32_MAX)
-            values.summary =
-                std::make_shared<const figure::SeriesSummary>(values.xs.data(), values.ys.data(), values.xs.size());
+        values.summary = figure::SeriesSummary::of(values.xs.data(), values.ys.data(), values.xs.size());
         table.emplace(series[i], std::move(values));
     }
     return table;

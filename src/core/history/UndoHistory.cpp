@@ -109,8 +109,8 @@ void UndoHistory::on_setting(std::size_t index) {
     SettingValue now = settings_[index].value();
     if (now == known_[index]) return;
     if (!applying_) {
-        const bool seen = std::any_of(pending_.begin(), pending_.end(),
-                                      [index](const Change& c) { return c.setting == index; });
+        const bool seen =
+            std::any_of(pending_.begin(), pending_.end(), [index](const Change& c) { return c.setting == index; });
         if (!seen) pending_.push_back(Change{index, known_[index], {}});
         open_turn();
     }
@@ -137,8 +137,8 @@ UndoHistory::ListsPtr UndoHistory::capture_lists() const {
             if (i < before.size() && same_dataset(*before[i], live)) {
                 kept = before[i];
             } else {
-                const auto it = std::find_if(before.begin(), before.end(),
-                                             [&](const auto& ds) { return same_dataset(*ds, live); });
+                const auto it =
+                    std::find_if(before.begin(), before.end(), [&](const auto& ds) { return same_dataset(*ds, live); });
                 if (it != before.end()) kept = *it;
             }
         }
@@ -209,23 +209,20 @@ void UndoHistory::trim() {
 }
 
 void UndoHistory::undo() {
-    commit();
-    if (undo_.empty()) return;
-    Step step = std::move(undo_.back());
-    undo_.pop_back();
-    apply(step, false);
-    redo_.push_back(std::move(step));
-    top_fresh_ = false;
-    update_flags();
+    travel(undo_, redo_, false);
 }
 
 void UndoHistory::redo() {
+    travel(redo_, undo_, true);
+}
+
+void UndoHistory::travel(std::deque<Step>& from, std::deque<Step>& to, bool forward) {
     commit();
-    if (redo_.empty()) return;
-    Step step = std::move(redo_.back());
-    redo_.pop_back();
-    apply(step, true);
-    undo_.push_back(std::move(step));
+    if (from.empty()) return;
+    Step step = std::move(from.back());
+    from.pop_back();
+    apply(step, forward);
+    to.push_back(std::move(step));
     top_fresh_ = false;
     update_flags();
 }

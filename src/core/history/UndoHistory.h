@@ -99,7 +99,7 @@ private:
     };
     using ListsPtr = std::shared_ptr<const Lists>;
     struct Step {
-        std::vector<Change> changes;       // in the order they were made
+        std::vector<Change> changes;         // in the order they were made
         ListsPtr lists_before, lists_after;  // both null when the lists stayed as they were
         int choice_before = -1, choice_after = -1;
         bool mergeable = true;
@@ -114,6 +114,8 @@ private:
     void apply(const Step& step, bool forward);
     void put_lists(const Lists& lists);
     void trim();
+    // Takes the newest step of `from`, applies it forward or back and keeps it in `to`.
+    void travel(std::deque<Step>& from, std::deque<Step>& to, bool forward);
     void update_flags();
 
     AppState& state_;
