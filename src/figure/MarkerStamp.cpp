@@ -119,8 +119,8 @@ MarkerLayer::MarkerLayer(QPainterPath shape, QPen pen, QBrush brush, QRect area,
         if (!ring) break;
         ++full;
     }
-    // The covered square is 2 * full + 1 pixels across (when its middle is covered at all); a
-    // neighbour's square must reach it, minus a pixel for the quarter-pixel placement.
+    // The covered square is 2 * full + 1 pixels across (when its middle is covered at all);
+    // markers a pixel less apart than that overlap their squares.
     spacing_ = covered(centre, centre) ? std::max(1.0, 2.0 * full) : 1.0;
     if (area_.isEmpty()) return;
     words_ = (area_.height() + 63) / 64;

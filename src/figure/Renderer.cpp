@@ -149,11 +149,6 @@ private:
         draw_marker_shapes(look, points);
     }
 
-    // Across a marker, its edge included.
-    static double marker_width(const MarkerLook& look) {
-        return look.shape.boundingRect().width() + (look.edge.style() == Qt::NoPen ? 0.0 : look.edge.widthF());
-    }
-
     void draw_marker_shapes(const MarkerLook& look, const QPolygonF& points) {
         const bool vector = painter_->paintEngine() && painter_->paintEngine()->type() != QPaintEngine::Raster;
         if (vector && options_.marker_sink && points.size() > 1) {
@@ -167,7 +162,8 @@ private:
                 dots.moveTo(p);
                 dots.lineTo(p.x() + 0.01, p.y());
             }
-            QPen pen(look.fill.color(), marker_width(look), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            QPen pen(look.fill.color(), marker_dot_width(look.shape, look.edge), Qt::SolidLine, Qt::RoundCap,
+                     Qt::RoundJoin);
             painter_->strokePath(dots, pen);
             return;
         }
@@ -524,6 +520,10 @@ RenderInfo render_figure(const Figure& figure, QPainter* painter, const RenderOp
 RenderInfo draw_figure(Figure& figure, QPainter& painter, const RenderOptions& options) {
     figure.prepare();
     return render_figure(figure, &painter, options);
+}
+
+double marker_dot_width(const QPainterPath& shape, const QPen& edge) {
+    return shape.boundingRect().width() + (edge.style() == Qt::NoPen ? 0.0 : edge.widthF());
 }
 
 bool markers_as_dots(const QPen& edge, const QBrush& fill, bool disc) {

@@ -27,6 +27,8 @@ public:
 // hundredth of a pixel long with round caps (a disc the stroke's width across): opaque discs
 // of one colour, whose overlaps do not show.
 bool markers_as_dots(const QPen& edge, const QBrush& fill, bool disc);
+// The width of such a dot's stroke: across the marker, its edge included.
+double marker_dot_width(const QPainterPath& shape, const QPen& edge);
 
 struct RenderOptions {
     // Text as outlines rather than font references (SVG viewers lack our fonts).

@@ -72,7 +72,7 @@ QString SvgMarkers::place(const QPainterPath& shape, const QPen& edge, const QBr
         const QColor colour = fill.color();
         // One dot per marker, each placed relative to the one before: whole hundredths of a
         // pixel, so the steps add up exactly.
-        const double width = shape.boundingRect().width() + (edge.style() == Qt::NoPen ? 0.0 : edge.widthF());
+        const double width = marker_dot_width(shape, edge);
         p.uses = "<path fill=\"none\" stroke=\"" + colour.name(QColor::HexRgb).toLatin1() + "\" stroke-width=\"" +
                  number(width) + "\" stroke-linecap=\"round\" d=\"";
         p.uses.reserve(static_cast<qsizetype>(centres.size()) * 14 + p.uses.size());
