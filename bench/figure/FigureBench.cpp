@@ -1,5 +1,6 @@
 // Drawing and export speed of the plotting engine on large series.
 
+#include "bench/support/NoisyFigure.h"
 #include "core/base/Memory.h"
 #include "figure/Export.h"
 #include "figure/Renderer.h"
@@ -32,27 +33,8 @@ void ensure_app() {
     }();
 }
 
-// A noisy signal like a long measurement: 8.8 × 5.6 in at 100 dpi is 880 × 560 px.
 std::unique_ptr<Figure> make_figure(int series, size_t points, Marker marker = Marker::None) {
-    auto fig = std::make_unique<Figure>(8.8, 5.6, 100);
-    Axes& ax = fig->add_axes();
-    std::mt19937 rng(5);
-    std::normal_distribution<double> noise(0, 0.05);
-    for (int s = 0; s < series; ++s) {
-        std::vector<double> xs(points), ys(points);
-        for (size_t i = 0; i < points; ++i) {
-            xs[i] = static_cast<double>(i);
-            ys[i] = s + std::sin(static_cast<double>(i) * 3e-5 * (s + 1)) + noise(rng);
-        }
-        LineProps props;
-        props.marker = marker;
-        props.marker_size_pt = 2.0;
-        ax.plot(std::move(xs), std::move(ys), props, QString("series %1").arg(s));
-    }
-    ax.xaxis().label.text = "t / s";
-    ax.yaxis().label.text = "signal";
-    ax.set_legend(Legend(ax.legend_entries()));
-    return fig;
+    return quorvex::bench::noisy_figure(series, points, marker);
 }
 
 // Drawing as the canvas does; the benchmark's argument 0 draws without the series summaries,
@@ -182,7 +164,7 @@ BENCHMARK(BM_ZoomFrames3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Arg(1)->
 BENCHMARK(BM_Png300DpiOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfOneMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgOneMillion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Png300Dpi3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Png300Dpi3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Svg3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Pdf3x1MWithMarkers)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -35,6 +35,7 @@ void PointSeries::set_data(std::vector<double> xs, std::vector<double> ys) {
     xs_ = std::move(xs);
     ys_ = std::move(ys);
     summary_.reset();
+    data_version_ = next_identity();
 }
 
 const SeriesSummary* PointSeries::summary() const {

@@ -80,6 +80,9 @@ public:
     // Hands over the summary of exactly the values this series holds, made elsewhere (away
     // from the window's thread, say); one of another length is ignored.
     void set_summary(std::shared_ptr<const SeriesSummary> summary);
+    // Changes whenever the data is set, never repeating: what was drawn of the data can be
+    // kept under it.
+    std::uint64_t data_version() const { return data_version_; }
 
 protected:
     PointSeries(ArtistKind kind, std::vector<double> xs, std::vector<double> ys);
@@ -87,6 +90,7 @@ protected:
 private:
     std::vector<double> xs_, ys_;
     mutable std::shared_ptr<const SeriesSummary> summary_;
+    std::uint64_t data_version_ = next_identity();
 };
 
 struct StrokeProps {

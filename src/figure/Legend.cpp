@@ -60,10 +60,11 @@ QRectF legend_box_at(LegendLoc loc, QSizeF size, const QRectF& a, double pad) {
 namespace {
 
 bool segment_hits_rect(QPointF a, QPointF b, const QRectF& r) {
-    if (r.contains(a) || r.contains(b)) return true;
+    // Most segments lie off the box altogether: that test first, inline.
     if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right() || std::max(a.y(), b.y()) < r.top() ||
         std::min(a.y(), b.y()) > r.bottom())
         return false;
+    if (r.contains(a) || r.contains(b)) return true;
     // The segment crosses the box iff the box corners are not all on one side of it.
     const std::array<QPointF, 4> corners{r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
     int positive = 0, negative = 0;
@@ -89,12 +90,16 @@ LegendLoc best_legend_location(QSizeF size, const QRectF& axes_box, double pad, 
     long best_badness = -1;
     for (LegendLoc loc : candidates) {
         const QRectF box = legend_box_at(loc, size, axes_box, pad);
+        // Inline: there may be hundreds of thousands of points.
+        const double left = box.left(), right = box.right(), top = box.top(), bottom = box.bottom();
+        const auto inside = [&](const QPointF& p) {
+            return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+        };
         long badness = 0;
-        for (const QPointF& p : points)
-            if (box.contains(p)) ++badness;
+        for (const QPointF& p : points) badness += inside(p);
         for (const QPolygonF& poly : lines) {
             for (qsizetype i = 0; i < poly.size(); ++i) {
-                if (box.contains(poly[i])) ++badness;
+                if (inside(poly[i])) ++badness;
                 if (i > 0 && segment_hits_rect(poly[i - 1], poly[i], box)) ++badness;
             }
             if (best_badness >= 0 && badness >= best_badness) break;

@@ -1,5 +1,6 @@
 #include "figure/Renderer.h"
 
+#include "core/base/JobBatch.h"
 #include "figure/Layout.h"
 #include "figure/MarkerStamp.h"
 #include "figure/Transform.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace quorvex::figure {
 
@@ -54,6 +56,7 @@ public:
             if (const Legend* legend = l.axes->legend(); legend && legend->visible && !legend->entries().empty())
                 draw_legend(*legend, box);
         if (painter_) painter_->restore();
+        if (options_.layers) options_.layers->keep_only(layered_);
         info_.drawn = bounds_;
         info_.axes_box = box;
         return info_;
@@ -264,35 +267,148 @@ private:
             if (a->visible) sorted.push_back(a.get());
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const Artist* a, const Artist* b) { return a->zorder < b->zorder; });
+        std::vector<PlannedLayer> plans = plan_layers(sorted, map, box);
+        std::vector<std::function<void()>> jobs;
+        for (PlannedLayer& plan : plans)
+            if (!plan.kept) {
+                plan.job = jobs.size();
+                jobs.emplace_back([this, &plan, &map, &box] { plan.fresh = draw_layer(plan, map, box); });
+            }
+        std::optional<JobBatch> batch;
+        info_.layers_drawn += static_cast<int>(jobs.size());
+        if (!jobs.empty()) batch.emplace(std::move(jobs));
+        auto plan = plans.begin();
         for (const Artist* a : sorted) {
-            const QRectF* clip = a->clip ? &box : nullptr;
-            // Intersect with whatever clip the caller set (a widget's update region).
-            if (painter_ && clip) {
-                painter_->save();
-                painter_->setClipRect(box, Qt::IntersectClip);
+            if (plan != plans.end() && plan->series == a) {
+                if (!plan->kept) batch->wait(plan->job);
+                lay(*plan++, box);
+            } else {
+                draw_artist(*a, map, box);
             }
-            switch (a->kind()) {
-                case ArtistKind::Line:
-                    draw_line(static_cast<const Line&>(*a), map, clip);
-                    break;
-                case ArtistKind::Scatter:
-                    draw_scatter(static_cast<const Scatter&>(*a), map, clip);
-                    break;
-                case ArtistKind::Sticks:
-                    draw_sticks(static_cast<const Sticks&>(*a), map, box, clip);
-                    break;
-                case ArtistKind::AxLine:
-                    draw_axline(static_cast<const AxLine&>(*a), map, box, clip);
-                    break;
-                case ArtistKind::Arrow:
-                    draw_arrow(static_cast<const Arrow&>(*a), map, clip);
-                    break;
-                case ArtistKind::Text:
-                    draw_text_artist(static_cast<const Text&>(*a), map);
-                    break;
-            }
-            if (painter_ && clip) painter_->restore();
         }
+        if (options_.layers)
+            for (PlannedLayer& p : plans)
+                if (!p.kept) options_.layers->keep(std::move(p.fresh));
+    }
+
+    void draw_artist(const Artist& a, const DataTransform& map, const QRectF& box) {
+        const QRectF* clip = a.clip ? &box : nullptr;
+        // Intersect with whatever clip the caller set (a widget's update region).
+        if (painter_ && clip) {
+            painter_->save();
+            painter_->setClipRect(box, Qt::IntersectClip);
+        }
+        switch (a.kind()) {
+            case ArtistKind::Line:
+            case ArtistKind::Scatter:
+                draw_series(static_cast<const PointSeries&>(a), look_of(a), map, clip);
+                break;
+            case ArtistKind::Sticks:
+                draw_sticks(static_cast<const Sticks&>(a), map, box, clip);
+                break;
+            case ArtistKind::AxLine:
+                draw_axline(static_cast<const AxLine&>(a), map, box, clip);
+                break;
+            case ArtistKind::Arrow:
+                draw_arrow(static_cast<const Arrow&>(a), map, clip);
+                break;
+            case ArtistKind::Text:
+                draw_text_artist(static_cast<const Text&>(a), map);
+                break;
+        }
+        if (painter_ && clip) painter_->restore();
+    }
+
+    // --- layers of long series ------------------------------------------------------
+    //
+    // A long series inside the frame is drawn on a layer of its own, on a spare core while
+    // the rest of the figure is drawn, and the layer laid down in its place in the order.
+    // An interactive canvas keeps the layers, so that a series it has drawn is not drawn
+    // again until its data, look or view changes.
+
+    static constexpr size_t kLayeredPoints = 1 << 16;
+
+    struct PlannedLayer {
+        const PointSeries* series = nullptr;
+        LayerKey key;
+        QPointF origin;               // where the painter puts figure pixel (0, 0)
+        const Layer* kept = nullptr;  // laid down again, moved when `draft`
+        bool draft = false;
+        size_t job = 0;
+        Layer fresh;  // drawn for this drawing
+    };
+
+    std::vector<PlannedLayer> plan_layers(const std::vector<const Artist*>& artists, const DataTransform& map,
+                                          const QRectF& box) {
+        std::vector<PlannedLayer> plans;
+        if (!painter_ || !MarkerStamp::usable(*painter_) || !options_.simplify.enabled ||
+            !options_.simplify.level_of_detail)
+            return plans;
+        const QPointF origin(painter_->worldTransform().dx(), painter_->worldTransform().dy());
+        if (origin != origin.toPoint().toPointF()) return plans;  // layers go down on whole pixels
+        for (const Artist* a : artists) {
+            if (!a->clip || (a->kind() != ArtistKind::Line && a->kind() != ArtistKind::Scatter)) continue;
+            const auto& series = static_cast<const PointSeries&>(*a);
+            if (series.xs().size() < kLayeredPoints) continue;
+            PlannedLayer plan;
+            plan.series = &series;
+            plan.origin = origin;
+            plan.key = LayerKey{a->id(),  series.data_version(), look_of(*a), box.translated(origin).toAlignedRect(),
+                                dpi_,     options_.simplify,     map.x().map(), map.y().map()};
+            plans.push_back(std::move(plan));
+        }
+        // Without a canvas keeping them, layers pay only when there are several to draw at once.
+        if (!options_.layers) {
+            if (plans.size() < 2) plans.clear();
+            return plans;
+        }
+        for (PlannedLayer& plan : plans) {
+            layered_.push_back(plan.key.artist);
+            const Layer* kept = options_.layers->find(plan.key.artist);
+            if (kept && kept->key == plan.key) {
+                plan.kept = kept;
+            } else if (kept && options_.layers->drafts && kept->key.same_but_view(plan.key)) {
+                plan.kept = kept;
+                plan.draft = true;
+            }
+        }
+        return plans;
+    }
+
+    // Runs on any thread: touches nothing of this renderer but what it only reads.
+    Layer draw_layer(const PlannedLayer& plan, const DataTransform& map, const QRectF& box) const {
+        Layer layer;
+        layer.key = plan.key;
+        layer.image = QImage(plan.key.area.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.image.fill(Qt::transparent);
+        QPainter painter(&layer.image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(plan.origin - QPointF(plan.key.area.topLeft()));
+        painter.setClipRect(box);
+        RenderOptions options = options_;
+        options.layers = nullptr;
+        options.marker_sink = nullptr;
+        Renderer renderer(figure_, &painter, options);
+        renderer.draw_series(*plan.series, plan.key.look, map, &box);
+        layer.bounds = renderer.bounds_;
+        layer.lines = std::move(renderer.obstacle_lines_);
+        layer.points = std::move(renderer.obstacle_points_);
+        return layer;
+    }
+
+    void lay(const PlannedLayer& plan, const QRectF& box) {
+        const Layer& layer = plan.kept ? *plan.kept : plan.fresh;
+        const QTransform move = plan.draft ? layer.key.view_change(plan.key) : QTransform();
+        grow(move.mapRect(layer.bounds), &box);
+        for (const QPolygonF& line : layer.lines) obstacle_lines_.push_back(move.map(line));
+        obstacle_points_ += move.map(layer.points);
+        info_.draft = info_.draft || plan.draft;
+        painter_->save();
+        painter_->setClipRect(box, Qt::IntersectClip);
+        painter_->setWorldTransform(move, true);
+        painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter_->drawImage(QPointF(layer.key.area.topLeft()) - plan.origin, layer.image);
+        painter_->restore();
     }
 
     // Where a marker centre must lie for any of it to show inside the clip box.
@@ -313,33 +429,46 @@ private:
         return device_points(s.xs().data(), s.ys().data(), s.xs().size(), point_map(map), options_.simplify, keep);
     }
 
-    void draw_line(const Line& line, const DataTransform& map, const QRectF* clip) {
-        const LineProps& p = line.props;
-        const QColor color = with_alpha(p.color, line.alpha);
-        const size_t n = line.xs().size();
-        if (p.style != LineStyle::None && p.width_pt > 0) {
-            const double width = points_to_px(p.width_pt, dpi_);
-            std::vector<QPolygonF> runs;
-            if (const SeriesSummary* summary = options_.simplify.level_of_detail ? line.summary() : nullptr) {
-                // Beyond the frame by more than the line's reach nothing of a stroke shows.
-                const double reach = width + 2;
-                const QRectF seen = clip ? clip->adjusted(-reach, -reach, reach, reach) : QRectF();
-                runs = device_polylines(*summary, line.xs().data(), line.ys().data(), point_map(map), options_.simplify,
-                                        clip ? &seen : nullptr);
-            } else {
-                runs = device_polylines(line.xs().data(), line.ys().data(), n, point_map(map), options_.simplify);
+    SeriesLook look_of(const Artist& a) const {
+        SeriesLook look;
+        if (a.kind() == ArtistKind::Line) {
+            const LineProps& p = static_cast<const Line&>(a).props;
+            look.color = with_alpha(p.color, a.alpha);
+            if (p.style != LineStyle::None && p.width_pt > 0) {
+                look.line_px = points_to_px(p.width_pt, dpi_);
+                look.line_style = p.style;
             }
-            draw_polylines(runs, pen(color, width, p.style, Qt::SquareCap), clip);
-            obstacle_lines_.insert(obstacle_lines_.end(), runs.begin(), runs.end());
+            look.marker = p.marker;
+            look.marker_px = points_to_px(p.marker_size_pt, dpi_);
+            look.edge_px = points_to_px(p.marker_edge_width_pt, dpi_);
+        } else if (a.kind() == ArtistKind::Scatter) {
+            const ScatterProps& p = static_cast<const Scatter&>(a).props;
+            look.color = with_alpha(p.color, a.alpha);
+            look.marker = p.marker;
+            look.marker_px = points_to_px(std::sqrt(std::max(0.0, p.area_pt2)), dpi_);
+            look.edge_px = points_to_px(p.edge_width_pt, dpi_);
         }
-        draw_series_markers(line, map, p.marker, points_to_px(p.marker_size_pt, dpi_), color,
-                            points_to_px(p.marker_edge_width_pt, dpi_), clip);
+        return look;
     }
 
-    void draw_scatter(const Scatter& s, const DataTransform& map, const QRectF* clip) {
-        const double size = points_to_px(std::sqrt(std::max(0.0, s.props.area_pt2)), dpi_);
-        draw_series_markers(s, map, s.props.marker, size, with_alpha(s.props.color, s.alpha),
-                            points_to_px(s.props.edge_width_pt, dpi_), clip);
+    // A line's polyline and markers, or a scatter's markers.
+    void draw_series(const PointSeries& s, const SeriesLook& look, const DataTransform& map, const QRectF* clip) {
+        if (look.line_px > 0) {
+            std::vector<QPolygonF> runs;
+            if (const SeriesSummary* summary = options_.simplify.level_of_detail ? s.summary() : nullptr) {
+                // Beyond the frame by more than the line's reach nothing of a stroke shows.
+                const double reach = look.line_px + 2;
+                const QRectF seen = clip ? clip->adjusted(-reach, -reach, reach, reach) : QRectF();
+                runs = device_polylines(*summary, s.xs().data(), s.ys().data(), point_map(map), options_.simplify,
+                                        clip ? &seen : nullptr);
+            } else {
+                runs = device_polylines(s.xs().data(), s.ys().data(), s.xs().size(), point_map(map),
+                                        options_.simplify);
+            }
+            draw_polylines(runs, pen(look.color, look.line_px, look.line_style, Qt::SquareCap), clip);
+            obstacle_lines_.insert(obstacle_lines_.end(), runs.begin(), runs.end());
+        }
+        draw_series_markers(s, map, look.marker, look.marker_px, look.color, look.edge_px, clip);
     }
 
     void draw_sticks(const Sticks& s, const DataTransform& map, const QRectF& box, const QRectF* clip) {
@@ -508,6 +637,7 @@ private:
     QRectF bounds_;
     std::vector<QPolygonF> obstacle_lines_;
     QPolygonF obstacle_points_;
+    std::vector<ArtistId> layered_;  // series given a layer the cache keeps
     RenderInfo info_;
 };
 

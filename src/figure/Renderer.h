@@ -4,6 +4,7 @@
 // (screen, image, SVG, PDF). Fonts are sized for the device so text keeps its point size.
 
 #include "figure/Figure.h"
+#include "figure/LayerCache.h"
 #include "figure/Simplify.h"
 
 #include <QPainter>
@@ -37,6 +38,8 @@ struct RenderOptions {
     bool background = true;
     // Where markers go instead of being drawn one shape at a time (for a vector file).
     MarkerSink* marker_sink = nullptr;
+    // Layers of long series kept between drawings (an interactive canvas's).
+    LayerCache* layers = nullptr;
 };
 
 // What a drawing produced, in figure pixels.
@@ -44,6 +47,8 @@ struct RenderInfo {
     QRectF drawn;                                           // everything but the background
     QRectF axes_box;                                        // the frame
     std::vector<std::pair<const Legend*, QRectF>> legends;  // where each legend went
+    bool draft = false;     // some series were shown as their kept layers moved to a new view
+    int layers_drawn = 0;   // long series drawn afresh on layers of their own
 };
 
 // Draws a figure already prepared (Figure::prepare). With a null painter nothing is drawn

@@ -22,6 +22,7 @@ struct ScaleMap {
     Scale scale = Scale::Linear;
     double gain = 1, offset = 0;
     double operator()(double v) const { return gain * scale_forward(scale, v) + offset; }
+    bool operator==(const ScaleMap&) const = default;
 };
 
 inline bool scale_accepts(Scale scale, double v) {

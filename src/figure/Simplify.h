@@ -26,6 +26,7 @@ struct SimplifyOptions {
     double column_width = 0.5;    // device pixels per envelope column
     double marker_cell = 0.25;    // device pixels; markers are placed on this grid
     bool level_of_detail = true;  // long series through their summary (same picture, less work)
+    bool operator==(const SimplifyOptions&) const = default;
 };
 
 // Connected runs of the polyline in device coordinates, simplified.

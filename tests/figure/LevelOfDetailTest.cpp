@@ -18,7 +18,9 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
+#include <tuple>
 
 using namespace quorvex::figure;
 
@@ -268,4 +270,128 @@ TEST(LevelOfDetail, ExtentsOfLongSeriesMatchEveryPoint) {
             EXPECT_EQ(std::tie(x.lo, x.hi, x.min_positive), std::tie(ex.lo, ex.hi, ex.min_positive));
             EXPECT_EQ(std::tie(y.lo, y.hi, y.min_positive), std::tie(ey.lo, ey.hi, ey.min_positive));
         }
+}
+
+namespace {
+
+// Two long noisy bands with markers, overlapping, red under blue, with a short line between
+// them in the drawing order.
+std::unique_ptr<Figure> two_bands() {
+    auto fig = std::make_unique<Figure>(4, 3, 100);
+    fig->auto_layout = false;
+    Axes& ax = fig->add_axes();
+    for (const auto& [seed, shift, colour] : {std::tuple(11u, 0.0, QColor(Qt::red)), std::tuple(12u, 0.3, QColor(Qt::blue))}) {
+        Series s = noisy(300'000, seed);
+        for (double& y : s.ys) y += shift;
+        LineProps props;
+        props.color = colour;
+        props.width_pt = 0.8;
+        props.marker = Marker::Circle;
+        props.marker_size_pt = 2;
+        ax.plot(std::move(s.xs), std::move(s.ys), props);
+        if (shift == 0) ax.plot({0, 300'000}, {1.5, -1.5}, LineProps{.color = QColor(Qt::darkGreen)});
+    }
+    return fig;
+}
+
+QImage draw_with(Figure& fig, const RenderOptions& options, RenderInfo* info = nullptr) {
+    fig.prepare();
+    QImage image(fig.size_px().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const RenderInfo drawn = render_figure(fig, &painter, options);
+    if (info) *info = drawn;
+    return image;
+}
+
+Line& line_of(Figure& fig, size_t i) {
+    return static_cast<Line&>(*fig.axes()[0]->artists()[i]);
+}
+
+}  // namespace
+
+// Long series are drawn on layers of their own, side by side on the machine's cores, and laid
+// down in the drawing order: the picture is the one of drawing every point in turn.
+TEST(LevelOfDetail, LongSeriesOnLayersOfTheirOwnKeepTheirPlaceInTheOrder) {
+    auto fig = two_bands();
+    RenderInfo info;
+    const QImage layered = draw_with(*fig, {}, &info);
+    EXPECT_EQ(info.layers_drawn, 2);
+    const Difference d = compare(layered, draw(*fig, false));
+    EXPECT_GT(d.ink, 10'000);
+    EXPECT_LE(d.differing, d.ink / 1000) << d.differing << " of " << d.ink;
+}
+
+// A canvas keeping the layers draws a series again only when its data, look or view changed,
+// and the picture is always the one drawn afresh.
+TEST(LevelOfDetail, KeptLayersAreDrawnAgainWhenTheirSeriesChanges) {
+    auto fig = two_bands();
+    fig->axes()[0]->xaxis().set_limits(0, 300'000);  // new data does not move the view
+    fig->axes()[0]->yaxis().set_limits(-1.5, 1.8);
+    LayerCache cache;
+    RenderOptions kept;
+    kept.layers = &cache;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int drawn;
+    };
+    const Step steps[] = {
+        {"first drawing", [] {}, 2},
+        {"nothing changed", [] {}, 0},
+        {"a colour", [&] { line_of(*fig, 0).props.color = Qt::magenta; }, 1},
+        {"a marker size", [&] { line_of(*fig, 2).props.marker_size_pt = 3; }, 1},
+        {"the data",
+         [&] {
+             Series s = noisy(200'000, 13);
+             line_of(*fig, 2).set_data(std::move(s.xs), std::move(s.ys));
+         },
+         1},
+        {"the short line only", [&] { line_of(*fig, 1).props.color = Qt::black; }, 0},
+        {"the view", [&] { fig->axes()[0]->xaxis().set_limits(20'000, 220'000); }, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        RenderInfo info;
+        const QImage image = draw_with(*fig, kept, &info);
+        EXPECT_EQ(info.layers_drawn, step.drawn);
+        EXPECT_FALSE(info.draft);
+        EXPECT_EQ(image, draw_with(*fig, {}));
+    }
+    EXPECT_EQ(cache.size(), 2u);
+    fig->axes()[0]->artists()[0]->visible = false;
+    draw_with(*fig, kept);
+    EXPECT_EQ(cache.size(), 1u);  // a series no longer drawn leaves the cache
+}
+
+// While the view is dragged, the kept layers move with it instead of being drawn; the part of
+// the frame they covered looks as drawn afresh, within a pixel, and the next full drawing is.
+TEST(LevelOfDetail, DraftsMoveTheKeptLayersWithTheView) {
+    auto fig = two_bands();
+    LayerCache cache;
+    RenderOptions kept;
+    kept.layers = &cache;
+    draw_with(*fig, kept);
+    cache.drafts = true;
+    Axis& x = fig->axes()[0]->xaxis();
+    const auto [lo, hi] = x.limits();
+    const double step = 0.1 * (hi - lo);
+    x.set_limits(lo + step, hi + step);
+    RenderInfo info;
+    const QImage draft = draw_with(*fig, kept, &info);
+    EXPECT_TRUE(info.draft);
+    EXPECT_EQ(info.layers_drawn, 0);
+    const QImage fresh = draw_with(*fig, {});
+    // What the old view showed of the new one: all but the last tenth of the frame.
+    QRect seen = info.axes_box.toAlignedRect();
+    seen.setRight(seen.left() + static_cast<int>(0.88 * seen.width()));
+    const Difference d = compare_within_a_pixel(draft.copy(seen), fresh.copy(seen));
+    EXPECT_GT(d.ink, 10'000);
+    EXPECT_LE(d.differing, d.ink / 200) << d.differing << " of " << d.ink;
+
+    cache.drafts = false;
+    EXPECT_EQ(draw_with(*fig, kept, &info), fresh);
+    EXPECT_FALSE(info.draft);
+    EXPECT_EQ(info.layers_drawn, 2);
 }

@@ -158,4 +158,35 @@ TEST_F(Navigation, RepaintsShowTheLastDrawing) {
 }
 
 }  // namespace
+// Panning a graph whose full drawing is slow shows its long series moved with the pointer, and
+// the full drawing once the pointer rests.
+TEST_F(Navigation, PanningSlowGraphsShowsDraftsUntilThePointerRests) {
+    std::vector<double> xs(100'000), ys(100'000);
+    for (size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = static_cast<double>(i) * 1e-4;
+        ys[i] = 5 + 4 * std::sin(static_cast<double>(i) * 1e-3);
+    }
+    figure::LineProps props;
+    props.marker = figure::Marker::Circle;
+    window.axes().plot(xs, ys, props);
+    FigureCanvas* c = window.canvas();
+    c->set_draft_after_ms(0);  // as if every full drawing were slow
+    window.draw();
+    EXPECT_FALSE(c->showing_draft());
+
+    window.toolbar()->set_mode(NavigationToolbar::Mode::Pan);
+    QWidget* w = c;
+    QTest::mousePress(w, Qt::LeftButton, {}, at(5, 5));
+    int before = c->draw_count();
+    QTest::mouseMove(w, at(6, 5));
+    QTRY_VERIFY(c->draw_count() > before);
+    EXPECT_TRUE(c->showing_draft());
+    before = c->draw_count();
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at(6.5, 5));
+    QTRY_VERIFY(c->draw_count() > before);
+    EXPECT_TRUE(c->showing_draft());
+    QTRY_VERIFY(!c->showing_draft());  // drawn in full after a pause
+    EXPECT_LT(xlim().first, -1);
+}
+
 }  // namespace quorvex::gui

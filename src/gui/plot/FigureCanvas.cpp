@@ -15,6 +15,13 @@ FigureCanvas::FigureCanvas(figure::Figure& figure, QWidget* parent) : QWidget(pa
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        if (!draft_) return;
+        stale_ = true;
+        update();
+    });
 }
 
 void FigureCanvas::draw_idle() {
@@ -24,6 +31,7 @@ void FigureCanvas::draw_idle() {
         if (!pending_) return;  // drawn at once meanwhile
         pending_ = false;
         stale_ = true;
+        drafts_ = full_drawing_ms_ > draft_after_ms_;
         update();
     });
 }
@@ -31,6 +39,7 @@ void FigureCanvas::draw_idle() {
 void FigureCanvas::draw() {
     pending_ = false;
     stale_ = true;
+    drafts_ = false;
     repaint();
 }
 
@@ -46,12 +55,24 @@ void FigureCanvas::paintEvent(QPaintEvent*) {
         // size for a moment while the window settles, so scale to fit.
         const QSizeF size = figure_.size_px();
         if (size.width() > 0 && size.height() > 0) painter.scale(width() / size.width(), height() / size.height());
+        figure::RenderOptions options;
+        options.layers = &layers_;
+        layers_.drafts = drafts_;
+        drafts_ = false;
+        QElapsedTimer clock;
+        clock.start();
+        figure::RenderInfo info;
         try {
-            figure::draw_figure(figure_, painter);
+            info = figure::draw_figure(figure_, painter, options);
             ++draws_;
         } catch (const std::exception& e) {
             log::exception("draw error", e);
         }
+        draft_ = info.draft;
+        if (draft_)
+            settle_.start();
+        else if (info.layers_drawn > 0 || layers_.size() == 0)  // not merely kept layers laid down again
+            full_drawing_ms_ = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         stale_ = false;
     }
     QPainter(this).drawImage(QPointF(0, 0), drawing_);

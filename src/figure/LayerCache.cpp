@@ -1,0 +1,38 @@
+#include "figure/LayerCache.h"
+
+#include <algorithm>
+
+namespace quorvex::figure {
+
+bool LayerKey::same_but_view(const LayerKey& other) const {
+    return artist == other.artist && data == other.data && look == other.look && dpi == other.dpi && simplify == other.simplify && x.scale == other.x.scale && y.scale == other.y.scale &&
+           x.gain != 0 && y.gain != 0;
+}
+
+QTransform LayerKey::view_change(const LayerKey& to) const {
+    // A pixel p of this view shows the scale value (p - offset) / gain; the other view puts
+    // that value at gain' * (p - offset) / gain + offset'.
+    const double sx = to.x.gain / x.gain, sy = to.y.gain / y.gain;
+    return QTransform(sx, 0, 0, sy, to.x.offset - sx * x.offset, to.y.offset - sy * y.offset);
+}
+
+const Layer* LayerCache::find(ArtistId artist) const {
+    for (const Layer& l : layers_)
+        if (l.key.artist == artist) return &l;
+    return nullptr;
+}
+
+void LayerCache::keep(Layer layer) {
+    for (Layer& l : layers_)
+        if (l.key.artist == layer.key.artist) {
+            l = std::move(layer);
+            return;
+        }
+    layers_.push_back(std::move(layer));
+}
+
+void LayerCache::keep_only(const std::vector<ArtistId>& drawn) {
+    std::erase_if(layers_, [&](const Layer& l) { return std::find(drawn.begin(), drawn.end(), l.key.artist) == drawn.end(); });
+}
+
+}  // namespace quorvex::figure
