@@ -16,6 +16,13 @@ QTransform LayerKey::view_change(const LayerKey& to) const {
     return QTransform(sx, 0, 0, sy, to.x.offset - sx * x.offset, to.y.offset - sy * y.offset);
 }
 
+void Layer::merge(Layer&& other) {
+    for (Piece& piece : other.pieces) pieces.push_back(std::move(piece));
+    bounds |= other.bounds;
+    for (QPolygonF& line : other.lines) lines.push_back(std::move(line));
+    points += other.points;
+}
+
 const Layer* LayerCache::find(ArtistId artist) const {
     for (const Layer& l : layers_)
         if (l.key.artist == artist) return &l;

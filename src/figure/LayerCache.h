@@ -53,11 +53,18 @@ struct LayerKey {
 
 // One series drawn on its own, over the frame, with what the drawing learnt about it.
 struct Layer {
+    struct Piece {
+        QRect area;    // device pixels
+        QImage image;  // premultiplied, `area` in size
+    };
     LayerKey key;
-    QImage image;                     // premultiplied, `key.area` in size
+    std::vector<Piece> pieces;        // side by side over `key.area`, drawn at once on several cores
     QRectF bounds;                    // what it inked, in figure pixels
     std::vector<QPolygonF> lines;     // where its lines and markers are, for placing a legend
     QPolygonF points;
+
+    // Takes in the pieces another drawing of the same series made.
+    void merge(Layer&& other);
 };
 
 class LayerCache {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 namespace quorvex::figure {
 
@@ -269,18 +270,24 @@ private:
                          [](const Artist* a, const Artist* b) { return a->zorder < b->zorder; });
         std::vector<PlannedLayer> plans = plan_layers(sorted, map, box);
         std::vector<std::function<void()>> jobs;
-        for (PlannedLayer& plan : plans)
-            if (!plan.kept) {
-                plan.job = jobs.size();
-                jobs.emplace_back([this, &plan, &map, &box] { plan.fresh = draw_layer(plan, map, box); });
-            }
+        for (PlannedLayer& plan : plans) {
+            if (plan.kept) continue;
+            ++info_.layers_drawn;
+            plan.first_job = jobs.size();
+            plan.pieces.resize(plan.strips.size());
+            for (size_t k = 0; k < plan.strips.size(); ++k)
+                jobs.emplace_back([this, &plan, k, &map, &box] { plan.pieces[k] = draw_layer(plan, k, map, box); });
+        }
         std::optional<JobBatch> batch;
-        info_.layers_drawn += static_cast<int>(jobs.size());
         if (!jobs.empty()) batch.emplace(std::move(jobs));
         auto plan = plans.begin();
         for (const Artist* a : sorted) {
             if (plan != plans.end() && plan->series == a) {
-                if (!plan->kept) batch->wait(plan->job);
+                if (!plan->kept) {
+                    for (size_t k = 0; k < plan->strips.size(); ++k) batch->wait(plan->first_job + k);
+                    plan->fresh.key = plan->key;
+                    for (Layer& piece : plan->pieces) plan->fresh.merge(std::move(piece));
+                }
                 lay(*plan++, box);
             } else {
                 draw_artist(*a, map, box);
@@ -334,9 +341,23 @@ private:
         QPointF origin;               // where the painter puts figure pixel (0, 0)
         const Layer* kept = nullptr;  // laid down again, moved when `draft`
         bool draft = false;
-        size_t job = 0;
-        Layer fresh;  // drawn for this drawing
+        std::vector<QRect> strips;  // of `key.area`, drawn side by side
+        size_t first_job = 0;
+        std::vector<Layer> pieces;  // one per strip
+        Layer fresh;                // drawn for this drawing
     };
+
+    // Columns of the frame, one per core: a series inside one column is drawn only from the
+    // part of its summary that reaches it.
+    static std::vector<QRect> strips_of(const QRect& area) {
+        const int n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+        std::vector<QRect> strips;
+        for (int k = 0; k < n; ++k) {
+            const int left = area.left() + area.width() * k / n, right = area.left() + area.width() * (k + 1) / n;
+            if (right > left) strips.emplace_back(left, area.top(), right - left, area.height());
+        }
+        return strips;
+    }
 
     std::vector<PlannedLayer> plan_layers(const std::vector<const Artist*>& artists, const DataTransform& map,
                                           const QRectF& box) {
@@ -355,11 +376,12 @@ private:
             plan.origin = origin;
             plan.key = LayerKey{a->id(),  series.data_version(), look_of(*a), box.translated(origin).toAlignedRect(),
                                 dpi_,     options_.simplify,     map.x().map(), map.y().map()};
+            plan.strips = strips_of(plan.key.area);
             plans.push_back(std::move(plan));
         }
-        // Without a canvas keeping them, layers pay only when there are several to draw at once.
+        // Without a canvas keeping them, layers pay only when they are drawn side by side.
         if (!options_.layers) {
-            if (plans.size() < 2) plans.clear();
+            if (plans.size() == 1 && plans.front().strips.size() == 1) plans.clear();
             return plans;
         }
         for (PlannedLayer& plan : plans) {
@@ -376,20 +398,25 @@ private:
     }
 
     // Runs on any thread: touches nothing of this renderer but what it only reads.
-    Layer draw_layer(const PlannedLayer& plan, const DataTransform& map, const QRectF& box) const {
+    Layer draw_layer(const PlannedLayer& plan, size_t strip, const DataTransform& map, const QRectF& box) const {
         Layer layer;
-        layer.key = plan.key;
-        layer.image = QImage(plan.key.area.size(), QImage::Format_ARGB32_Premultiplied);
-        layer.image.fill(Qt::transparent);
-        QPainter painter(&layer.image);
+        const QRect area = plan.strips[strip];
+        layer.pieces.push_back({area, QImage(area.size(), QImage::Format_ARGB32_Premultiplied)});
+        QImage& image = layer.pieces.back().image;
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.translate(plan.origin - QPointF(plan.key.area.topLeft()));
-        painter.setClipRect(box);
+        painter.translate(plan.origin - QPointF(area.topLeft()));
+        // The strip in figure pixels; its outer sides are those of the frame.
+        QRectF clip = QRectF(area).translated(-plan.origin) & box;
+        if (area.left() == plan.key.area.left()) clip.setLeft(box.left());
+        if (area.right() == plan.key.area.right()) clip.setRight(box.right());
+        painter.setClipRect(clip);
         RenderOptions options = options_;
         options.layers = nullptr;
         options.marker_sink = nullptr;
         Renderer renderer(figure_, &painter, options);
-        renderer.draw_series(*plan.series, plan.key.look, map, &box);
+        renderer.draw_series(*plan.series, plan.key.look, map, &clip);
         layer.bounds = renderer.bounds_;
         layer.lines = std::move(renderer.obstacle_lines_);
         layer.points = std::move(renderer.obstacle_points_);
@@ -407,7 +434,8 @@ private:
         painter_->setClipRect(box, Qt::IntersectClip);
         painter_->setWorldTransform(move, true);
         painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter_->drawImage(QPointF(layer.key.area.topLeft()) - plan.origin, layer.image);
+        for (const Layer::Piece& piece : layer.pieces)
+            painter_->drawImage(QPointF(piece.area.topLeft()) - plan.origin, piece.image);
         painter_->restore();
     }
 
