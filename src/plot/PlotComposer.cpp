@@ -1,9 +1,12 @@
 #include "plot/PlotComposer.h"
 
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 #include "core/base/FloatParse.h"
+#include "core/base/JobBatch.h"
 #include "core/base/Log.h"
 #include "core/base/Unicode.h"
 #include "core/expr/FileExpr.h"
@@ -94,21 +97,34 @@ SeriesValues drawn_series_values(const Dataset& ds, const std::string& y_name, s
 SeriesTable drawn_series_table(const std::vector<Dataset>& datasets, std::string_view x_scale_text,
                                std::string_view y_scale_text, JobControl* control) {
     std::vector<std::pair<std::size_t, std::string>> series;
+    std::vector<std::pair<const Dataset*, std::string>> columns;
     for (std::size_t k = 0; k < datasets.size(); ++k)
         if (drawn(datasets[k]))
-            for (auto& y : drawn_y_columns(datasets[k])) series.emplace_back(k, std::move(y));
+            for (auto& y : drawn_y_columns(datasets[k])) {
+                columns.emplace_back(&datasets[k], y);
+                series.emplace_back(k, std::move(y));
+            }
+    // The columns first, all cores reading one each; then the series, one per core.
+    if (control) control->check();
+    expr::read_plot_columns(columns);
+    std::vector<SeriesValues> values(series.size());
+    std::atomic<std::size_t> done{0};
+    std::vector<std::function<void()>> jobs;
+    for (std::size_t i = 0; i < series.size(); ++i)
+        jobs.emplace_back([&, i] {
+            if (control) control->check();
+            const auto& [k, y] = series[i];
+            SeriesValues v = drawn_series_values(datasets[k], y, x_scale_text, y_scale_text);
+            // Summarised here rather than by the first drawing, on the window's thread.
+            v.summary = figure::SeriesSummary::of(v.xs.data(), v.ys.data(), v.xs.size());
+            values[i] = std::move(v);
+            if (control)
+                control->progress.store(static_cast<double>(++done) / static_cast<double>(series.size()));
+        });
+    JobBatch batch(std::move(jobs));
+    for (std::size_t i = 0; i < batch.size(); ++i) batch.wait(i);
     SeriesTable table;
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        if (control) {
-            control->check();
-            control->progress.store(static_cast<double>(i) / static_cast<double>(series.size()));
-        }
-        const auto& [k, y] = series[i];
-        SeriesValues values = drawn_series_values(datasets[k], y, x_scale_text, y_scale_text);
-        // Summarised here rather than by the first drawing, on the window's thread.
-        values.summary = figure::SeriesSummary::of(values.xs.data(), values.ys.data(), values.xs.size());
-        table.emplace(series[i], std::move(values));
-    }
+    for (std::size_t i = 0; i < series.size(); ++i) table.emplace(std::move(series[i]), std::move(values[i]));
     return table;
 }
 

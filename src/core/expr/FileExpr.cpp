@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 #include "core/base/FloatParse.h"
+#include "core/base/JobBatch.h"
 #include "core/base/Unicode.h"
 #include "core/expr/SafeExpr.h"
 
@@ -44,6 +47,17 @@ private:
 double scale_factor(std::string_view text) {
     if (text.empty()) return 1.0;
     return parse_float(text).value_or(1.0);
+}
+
+void read_plot_columns(const std::vector<std::pair<const Dataset*, std::string>>& series) {
+    std::set<std::pair<const Dataset*, int>> columns;
+    for (const auto& [ds, y_name] : series)
+        for (const int c : {stripped_column(*ds, unicode::trim(ds->x_name)), stripped_column(*ds, y_name)})
+            if (c >= 0) columns.emplace(ds, c);
+    std::vector<std::function<void()>> reads;
+    for (const auto& [ds, c] : columns) reads.emplace_back([ds, c] { ds->rows.numbers(static_cast<std::size_t>(c)); });
+    JobBatch batch(std::move(reads));
+    for (std::size_t i = 0; i < batch.size(); ++i) batch.wait(i);
 }
 
 XYValues _build_xy_for_plot_with_file_expr(const Dataset& ds, std::string_view y_name, std::string_view x_scale_text,

@@ -24,4 +24,8 @@ double scale_factor(std::string_view text);
 XYValues _build_xy_for_plot_with_file_expr(const Dataset& ds, std::string_view y_name, std::string_view x_scale_text,
                                            std::string_view y_scale_text);
 
+// The columns the function above reads for these series (a file and a Y name each), read as
+// numbers now, several at once on the machine's cores; they are kept with the cells.
+void read_plot_columns(const std::vector<std::pair<const Dataset*, std::string>>& series);
+
 }  // namespace quorvex::expr
