@@ -167,11 +167,35 @@ bool MarkerLayer::hides(const QRectF& centres) {
     return true;
 }
 
+namespace {
+
+// What a pixel leaves uncovered once a marker leaving `marker` of it is added.
+template <Overlap overlap>
+float after(float pixel, float marker) {
+    if constexpr (overlap == Overlap::Unite)
+        return std::min(pixel, marker);
+    else
+        return pixel * marker;
+}
+
+// Whether a marker row moves some pixel of the layer row by half a colour step or more. No
+// early exit: rows are a few pixels wide, and a loop without one is done several at a time.
+template <Overlap overlap>
+bool row_shows(const float* into, const float* from, int count) {
+    int shows = 0;
+    for (int x = 0; x < count; ++x) shows |= static_cast<int>(after<overlap>(into[x], from[x]) <= into[x] - kSaturated);
+    return shows != 0;
+}
+
+template <Overlap overlap>
+void compose_row(float* into, const float* from, int count) {
+    // A marker pixel leaving all of the pixel uncovered leaves it as it was.
+    for (int x = 0; x < count; ++x) into[x] = after<overlap>(into[x], from[x]);
+}
+
+}  // namespace
+
 bool MarkerLayer::add(QPointF p) {
-    // What a pixel leaves uncovered once the marker leaving `marker` of it is added.
-    const auto after = [unite = overlap_ == Overlap::Unite](float pixel, float marker) {
-        return unite ? std::min(pixel, marker) : pixel * marker;
-    };
     const MarkerSprites::Placement at = sprites_.place(p.x() + origin_.x(), p.y() + origin_.y());
     const Mask& m = masks_[static_cast<size_t>(at.sprite)];
     const QRect pixels = (m.ink.translated(at.left, at.top) & area_).translated(-area_.topLeft());
@@ -184,29 +208,26 @@ bool MarkerLayer::add(QPointF p) {
     // Sprite pixel (sx, sy) lands on area pixel (sx + dx, sy + dy).
     const int dx = at.left - area_.left(), dy = at.top - area_.top();
     const size_t width = static_cast<size_t>(area_.width());
+    const int count = pixels.width();
+    const auto marker_row = [&](int y) { return m.uncovered.data() + static_cast<size_t>((y - dy) * n - dx + pixels.left()); };
+    const auto layer_row = [&](int y) { return uncovered_.data() + static_cast<size_t>(y) * width + pixels.left(); };
     // Skipped unless it moves some pixel by half a colour step or more.
     bool shows = false;
-    for (int y = pixels.top(); y <= pixels.bottom() && !shows; ++y) {
-        const float* from = m.uncovered.data() + static_cast<size_t>((y - dy) * n - dx);
-        const float* into = uncovered_.data() + static_cast<size_t>(y) * width;
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            if (after(into[x], from[x]) <= into[x] - kSaturated) {
-                shows = true;
-                break;
-            }
-    }
+    for (int y = pixels.top(); y <= pixels.bottom() && !shows; ++y)
+        shows = overlap_ == Overlap::Unite ? row_shows<Overlap::Unite>(layer_row(y), marker_row(y), count)
+                                           : row_shows<Overlap::Compose>(layer_row(y), marker_row(y), count);
     if (!shows) return false;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        const float* from = m.uncovered.data() + static_cast<size_t>((y - dy) * n - dx);
-        float* into = uncovered_.data() + static_cast<size_t>(y) * width;
-        for (int x = pixels.left(); x <= pixels.right(); ++x) {
-            if (from[x] >= 1.0f) continue;
-            const bool was = into[x] < kSaturated;
-            into[x] = after(into[x], from[x]);
-            if (!was && into[x] < kSaturated)
-                full_[static_cast<size_t>(x) * static_cast<size_t>(words_) + static_cast<size_t>(y / 64)] |=
-                    std::uint64_t{1} << (y % 64);
-        }
+        float* into = layer_row(y);
+        if (overlap_ == Overlap::Unite)
+            compose_row<Overlap::Unite>(into, marker_row(y), count);
+        else
+            compose_row<Overlap::Compose>(into, marker_row(y), count);
+        // Marks the saturated pixels (again, for those already marked).
+        std::uint64_t* column = full_.data() + static_cast<size_t>(pixels.left()) * static_cast<size_t>(words_) +
+                                static_cast<size_t>(y / 64);
+        const std::uint64_t bit = std::uint64_t{1} << (y % 64);
+        for (int x = 0; x < count; ++x, column += words_) *column |= into[x] < kSaturated ? bit : 0;
     }
     dirty_ |= pixels;
     return true;
