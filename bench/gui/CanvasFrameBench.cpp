@@ -40,7 +40,7 @@ struct ShownCanvas {
     double full_drawing() {
         auto& x = figure->axes()[0]->xaxis();
         const auto [lo, hi] = x.limits();
-        x.set_limits(lo, hi + 1);  // a new view, drawn at once in full
+        x.set_limits(lo, hi + 0.01 * (hi - lo));  // a new view, drawn at once in full
         QElapsedTimer clock;
         clock.start();
         canvas.draw();

@@ -1,12 +1,26 @@
 #include "figure/LayerCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvex::figure {
 
 bool LayerKey::same_but_view(const LayerKey& other) const {
     return artist == other.artist && data == other.data && look == other.look && dpi == other.dpi && simplify == other.simplify && x.scale == other.x.scale && y.scale == other.y.scale &&
            x.gain != 0 && y.gain != 0;
+}
+
+bool LayerKey::matches(const LayerKey& other) const {
+    if (!same_but_view(other) || area != other.area) return false;
+    // Where the other view puts what this one shows at the frame's edges.
+    const auto close = [](const ScaleMap& a, const ScaleMap& b, double p0, double p1) {
+        for (const double p : {p0, p1}) {
+            const double t = (p - a.offset) / a.gain;
+            if (!(std::abs(b.gain * t + b.offset - p) <= 1e-3)) return false;
+        }
+        return true;
+    };
+    return close(x, other.x, area.left(), area.right() + 1) && close(y, other.y, area.top(), area.bottom() + 1);
 }
 
 QTransform LayerKey::view_change(const LayerKey& to) const {

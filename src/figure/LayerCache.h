@@ -43,7 +43,9 @@ struct LayerKey {
     SimplifyOptions simplify;
     ScaleMap x, y;  // the view
 
-    bool operator==(const LayerKey&) const = default;
+    // Drawn from the same: the view may differ by rounding in the last digits (a layout done
+    // again can land there), which moves no pixel of the frame by a thousandth.
+    bool matches(const LayerKey& other) const;
     // Equal but for the view (the frame may have moved too), which is the same kind of scale
     // on both axes.
     bool same_but_view(const LayerKey& other) const;

@@ -387,7 +387,7 @@ private:
         for (PlannedLayer& plan : plans) {
             layered_.push_back(plan.key.artist);
             const Layer* kept = options_.layers->find(plan.key.artist);
-            if (kept && kept->key == plan.key) {
+            if (kept && kept->key.matches(plan.key)) {
                 plan.kept = kept;
             } else if (kept && options_.layers->drafts && kept->key.same_but_view(plan.key)) {
                 plan.kept = kept;

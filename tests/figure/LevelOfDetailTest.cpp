@@ -395,3 +395,25 @@ TEST(LevelOfDetail, DraftsMoveTheKeptLayersWithTheView) {
     EXPECT_FALSE(info.draft);
     EXPECT_EQ(info.layers_drawn, 2);
 }
+
+// A layout done again may land the view a rounding step away: the kept layer still serves. A
+// view a hundredth of a pixel away does not.
+TEST(LevelOfDetail, KeptLayersSurviveRoundingOfTheView) {
+    LayerKey a;
+    a.artist = Line({0, 1}, {0, 1}, {}).id();
+    a.area = QRect(80, 40, 700, 500);
+    a.dpi = 100;
+    a.x = ScaleMap{Scale::Linear, 0.000728, 99.575};
+    a.y = ScaleMap{Scale::Log10, -97.9485976245997, 350.714880590308};
+    LayerKey b = a;
+    b.y.gain = std::nextafter(a.y.gain, 0.0);
+    b.y.offset = std::nextafter(a.y.offset, 1e9);
+    EXPECT_TRUE(a.matches(b));
+    b.x.offset += 0.01;
+    EXPECT_FALSE(a.matches(b));
+    EXPECT_TRUE(a.same_but_view(b));
+    b = a;
+    b.look.marker_px = 3;
+    EXPECT_FALSE(a.matches(b));
+    EXPECT_FALSE(a.same_but_view(b));
+}
