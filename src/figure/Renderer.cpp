@@ -185,6 +185,15 @@ private:
                              QColor color, double edge_px, const QRectF* clip) {
         if (marker == Marker::None || size_px <= 0) return;
         const QRectF keep = marker_area(clip, size_px, edge_px);
+        // Measuring only, a long series is known by the box its markers fill. Nothing is
+        // learnt of where a "best" legend would avoid them: it stays inside the frame anyway.
+        const SeriesSummary* summary = options_.simplify.level_of_detail ? s.summary() : nullptr;
+        if (!painter_ && clip && summary) {
+            const QRectF spots = device_points_bounds(*summary, s.xs().data(), s.ys().data(), point_map(map), keep);
+            const double reach = marker_look(marker, size_px, color, edge_px).reach;
+            if (!spots.isNull()) grow(spots.adjusted(-reach, -reach, reach, reach), clip);
+            return;
+        }
         const bool raster = painter_ && MarkerStamp::usable(*painter_);
         const bool vector =
             painter_ && painter_->paintEngine() && painter_->paintEngine()->type() != QPaintEngine::Raster;
@@ -366,7 +375,6 @@ private:
             !options_.simplify.level_of_detail)
             return plans;
         const QPointF origin(painter_->worldTransform().dx(), painter_->worldTransform().dy());
-        if (origin != origin.toPoint().toPointF()) return plans;  // layers go down on whole pixels
         for (const Artist* a : artists) {
             if (!a->clip || (a->kind() != ArtistKind::Line && a->kind() != ArtistKind::Scatter)) continue;
             const auto& series = static_cast<const PointSeries&>(*a);
@@ -432,10 +440,15 @@ private:
         info_.draft = info_.draft || plan.draft;
         painter_->save();
         painter_->setClipRect(box, Qt::IntersectClip);
-        painter_->setWorldTransform(move, true);
-        painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        for (const Layer::Piece& piece : layer.pieces)
-            painter_->drawImage(QPointF(piece.area.topLeft()) - plan.origin, piece.image);
+        if (plan.draft) {
+            painter_->setWorldTransform(move, true);
+            painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);  // a draft, quickly
+            for (const Layer::Piece& piece : layer.pieces)
+                painter_->drawImage(QPointF(piece.area.topLeft()) - plan.origin, piece.image);
+        } else {
+            painter_->resetTransform();  // the pieces lie on whole device pixels
+            for (const Layer::Piece& piece : layer.pieces) painter_->drawImage(piece.area.topLeft(), piece.image);
+        }
         painter_->restore();
     }
 

@@ -4,6 +4,7 @@
 #include "figure/SeriesSummary.h"
 
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -474,6 +475,34 @@ QPolygonF device_points(const double* xs, const double* ys, size_t n, const Poin
 QPolygonF device_points(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
                         const SimplifyOptions& options, const QRectF* within) {
     return collect_markers(&summary, xs, ys, summary.points(), map, options, within);
+}
+
+QRectF device_points_bounds(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
+                            const QRectF& within) {
+    DeviceBox bounds{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const auto take = [&](const DeviceBox& b) {
+        bounds = {std::min(bounds.x0, b.x0), std::max(bounds.x1, b.x1), std::min(bounds.y0, b.y0),
+                  std::max(bounds.y1, b.y1)};
+    };
+    QPointF p;
+    walk_summary(
+        summary,
+        [&](size_t, size_t, const SeriesSummary::Node& node) {
+            DeviceBox box;
+            if (!device_box(node, map, box)) return false;
+            if (box.outside(within)) return true;
+            if (!box.inside(within)) return false;
+            take(box);
+            return true;
+        },
+        [&](size_t i) {
+            if (map(xs[i], ys[i], p) && p.x() >= within.left() && p.x() <= within.right() && p.y() >= within.top() &&
+                p.y() <= within.bottom())
+                take({p.x(), p.x(), p.y(), p.y()});
+        });
+    if (bounds.x0 > bounds.x1) return {};
+    return QRectF(QPointF(bounds.x0, bounds.y0), QPointF(bounds.x1, bounds.y1));
 }
 
 RoundStrokeCover::RoundStrokeCover(double column_width) : width_(std::max(column_width, 1e-3)) {}

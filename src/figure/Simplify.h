@@ -49,6 +49,10 @@ std::vector<QPolygonF> device_polylines(const SeriesSummary& summary, const doub
                                         const PointMap& map, const SimplifyOptions& options, const QRectF* clip);
 QPolygonF device_points(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
                         const SimplifyOptions& options, const QRectF* within);
+// The bounding box of the device positions of the showable points within `within` (null when
+// there are none): buckets wholly inside or outside it are not visited point by point.
+QRectF device_points_bounds(const SeriesSummary& summary, const double* xs, const double* ys, const PointMap& map,
+                            const QRectF& within);
 
 // The cover of polylines stroked with round joins, as fewer pieces to stroke with round
 // caps: the segments within one column of `column_width` device pixels, or crossing into

@@ -417,3 +417,35 @@ TEST(LevelOfDetail, KeptLayersSurviveRoundingOfTheView) {
     EXPECT_FALSE(a.matches(b));
     EXPECT_FALSE(a.same_but_view(b));
 }
+
+// The box the markers of a long series fill, found through its summary for a measuring pass,
+// is the box of every showable point inside the area.
+TEST(LevelOfDetail, BoundsOfTheShowablePointsFromTheSummary) {
+    Series s = noisy(300'000, 14);
+    for (size_t i = 1000; i < s.ys.size(); i += 4999) s.ys[i] = NAN;
+    s.ys[123'456] = 40;  // a spike beyond the area's top
+    const SeriesSummary summary(s.xs.data(), s.ys.data(), s.xs.size());
+    const PointMap linear = [](double x, double y, QPointF& p) {
+        p = QPointF(x * 0.004, 300 - 100 * y);
+        return std::isfinite(x) && std::isfinite(y);
+    };
+    const PointMap log_x = [](double x, double y, QPointF& p) {
+        p = QPointF(100 * std::log10(x), 300 - 100 * y);
+        return x > 0 && std::isfinite(y);
+    };
+    for (const auto& [what, map, within] : {std::tuple("linear, cut on every side", linear, QRectF(150, 220, 700, 110)),
+                                           std::tuple("log X", log_x, QRectF(300, 150, 300, 200)),
+                                           std::tuple("nothing inside", linear, QRectF(-500, 0, 100, 50))}) {
+        SCOPED_TRACE(what);
+        SimplifyOptions every;
+        every.enabled = false;
+        const QRectF expected = device_points(s.xs.data(), s.ys.data(), s.xs.size(), map, every, &within).boundingRect();
+        const QRectF found = device_points_bounds(summary, s.xs.data(), s.ys.data(), map, within);
+        EXPECT_EQ(found.isNull(), expected.isNull());
+        if (expected.isNull()) continue;
+        EXPECT_NEAR(found.left(), expected.left(), 1e-9);
+        EXPECT_NEAR(found.right(), expected.right(), 1e-9);
+        EXPECT_NEAR(found.top(), expected.top(), 1e-9);
+        EXPECT_NEAR(found.bottom(), expected.bottom(), 1e-9);
+    }
+}
