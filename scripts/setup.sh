@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
-  libzip-dev nlohmann-json3-dev libfmt-dev libgmp-dev libutf8proc-dev
+  libzip-dev zlib1g-dev nlohmann-json3-dev libfmt-dev libgmp-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth

@@ -2,6 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/FileIo.h"
+#include "figure/PngEncoder.h"
 #include "figure/Renderer.h"
 #include "figure/SvgMarkers.h"
 
@@ -111,10 +112,7 @@ QByteArray encode_figure(Figure& figure, ImageFormat format, const ExportOptions
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (format == ImageFormat::Png) {
-        if (!render_image(figure, options).save(&buffer, "PNG")) throw failed();
-        return bytes;
-    }
+    if (format == ImageFormat::Png) return encode_png(render_image(figure, options));
     DpiScope scope(figure, options.dpi);
     figure.prepare();
     const QRectF region = region_px(figure, options);
