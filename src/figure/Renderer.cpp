@@ -379,6 +379,7 @@ private:
             if (!a->clip || (a->kind() != ArtistKind::Line && a->kind() != ArtistKind::Scatter)) continue;
             const auto& series = static_cast<const PointSeries&>(*a);
             if (series.xs().size() < kLayeredPoints) continue;
+            series.summary();  // made here, before the columns' jobs would race to make it
             PlannedLayer plan;
             plan.series = &series;
             plan.origin = origin;
