@@ -39,7 +39,10 @@ werror="${CI:-}"
 case "${1:-}" in
   --sanitize)
     build_dir=build-asan
-    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_CORE_ONLY=ON)
+    # Line tables are all a sanitizer's report needs, and cost less to compile than full
+    # debug information.
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DQUORVEX_SANITIZE=ON
+                -DQUORVEX_CORE_ONLY=ON)
     ;;
   --fuzz)
     build_dir=build-fuzz
