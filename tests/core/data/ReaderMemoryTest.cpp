@@ -19,6 +19,10 @@ std::atomic<std::size_t> g_largest_allowed{SIZE_MAX};
 
 }  // namespace
 
+// These replace the global functions, so malloc and free are the matching pair here; GCC's
+// check does not see that at some optimisation levels.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     if (n > g_largest_allowed.load(std::memory_order_relaxed)) throw std::bad_alloc();
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
