@@ -55,7 +55,8 @@ void read_plot_columns(const std::vector<std::pair<const Dataset*, std::string>>
         for (const int c : {stripped_column(*ds, unicode::trim(ds->x_name)), stripped_column(*ds, y_name)})
             if (c >= 0) columns.emplace(ds, c);
     std::vector<std::function<void()>> reads;
-    for (const auto& [ds, c] : columns) reads.emplace_back([ds, c] { ds->rows.numbers(static_cast<std::size_t>(c)); });
+    for (const auto& column : columns)
+        reads.emplace_back([ds = column.first, c = static_cast<std::size_t>(column.second)] { ds->rows.numbers(c); });
     JobBatch batch(std::move(reads));
     for (std::size_t i = 0; i < batch.size(); ++i) batch.wait(i);
 }
