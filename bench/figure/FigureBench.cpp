@@ -75,19 +75,9 @@ void frames(benchmark::State& state, bool zoom) {
         draw_figure(*fig, painter, options);
     }
     Axis& x = fig->axes()[0]->xaxis();
-    const auto [lo0, hi0] = x.limits();
-    double lo = lo0, hi = hi0;
+    quorvex::bench::ViewSteps view(x, zoom);
     for (auto _ : state) {
-        const double w = hi - lo;
-        if (zoom) {
-            lo += 0.02 * w;
-            hi -= 0.02 * w;
-            if (hi - lo < 50) std::tie(lo, hi) = std::pair(lo0, hi0);
-        } else {
-            lo += 0.01 * w;
-            hi += 0.01 * w;
-        }
-        x.set_limits(lo, hi);
+        view.next();
         QPainter painter(&image);
         draw_figure(*fig, painter, options);
         painter.end();

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <tuple>
+#include <utility>
 
 namespace quorvex::bench {
 
@@ -34,5 +36,34 @@ inline std::unique_ptr<figure::Figure> noisy_figure(int series, size_t points,
     ax.set_legend(figure::Legend(ax.legend_entries()));
     return fig;
 }
+
+// The view of a pan or zoom gesture, a frame at a time: `next()` moves the X limits by 1 % of
+// their width (pan) or shrinks them by 4 % around their centre (zoom, back to the start once
+// fewer than 50 points are in view).
+class ViewSteps {
+public:
+    ViewSteps(figure::Axis& x, bool zoom) : x_(x), zoom_(zoom) {
+        std::tie(lo0_, hi0_) = x.limits();
+        lo_ = lo0_;
+        hi_ = hi0_;
+    }
+    void next() {
+        const double w = hi_ - lo_;
+        if (zoom_) {
+            lo_ += 0.02 * w;
+            hi_ -= 0.02 * w;
+            if (hi_ - lo_ < 50) std::tie(lo_, hi_) = std::pair(lo0_, hi0_);
+        } else {
+            lo_ += 0.01 * w;
+            hi_ += 0.01 * w;
+        }
+        x_.set_limits(lo_, hi_);
+    }
+
+private:
+    figure::Axis& x_;
+    bool zoom_;
+    double lo0_ = 0, hi0_ = 0, lo_ = 0, hi_ = 0;
+};
 
 }  // namespace quorvex::bench
