@@ -3,6 +3,7 @@
 #   scripts/setup.sh              everything, into build/
 #   scripts/setup.sh --sanitize   the Qt-free core and its tests with ASan+UBSan, into build-asan/
 #   scripts/setup.sh --fuzz       the libFuzzer harnesses (clang, ASan+UBSan), into build-fuzz/
+#   scripts/setup.sh --package    only what the Debian package holds, into build/ (scripts/package.sh)
 # Warnings are errors when CI is set, except in the fuzzing build: its compiler is clang, and
 # its job is to find faults at run time, not to police warnings the GCC builds already check.
 set -euo pipefail
@@ -16,6 +17,8 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
   python3
+  # the desktop files, the icon and the Debian package: made, validated, unpacked and checked
+  librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev file binutils
 )
 # Only the fuzzing build is compiled with clang.
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
@@ -50,6 +53,9 @@ case "${1:-}" in
                 -DQUORVEX_CORE_ONLY=ON)
     build_args=(--target fuzz)
     werror=
+    ;;
+  --package)
+    build_args=(--target quorvex quorvex-cli quorvex_icons)
     ;;
 esac
 [ -n "$werror" ] && cmake_args+=(-DQUORVEX_WERROR=ON)

@@ -7,6 +7,7 @@
 
 #include "cli/Command.h"
 #include "cli/Output.h"
+#include "core/app/AppState.h"
 
 namespace {
 
@@ -16,13 +17,17 @@ void print_help() {
     std::printf("Usage: quorvex-cli COMMAND [ARGS...]\n\nCommands:\n");
     for (const auto& [name, command] : commands())
         std::printf("  %-10s %s\n      %s\n", name.c_str(), command.summary.c_str(), command.usage.c_str());
-    std::printf("\nquorvex-cli COMMAND --help shows the usage of one command.\n");
+    std::printf("\nquorvex-cli COMMAND --help shows the usage of one command; quorvex-cli --version the version.\n");
 }
 
 int run(std::vector<std::string> words) {
     if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         print_help();
         return words.empty() ? 2 : 0;
+    }
+    if (words[0] == "--version") {
+        std::printf("quorvex-cli %s\n", quorvex::kAppVersion);
+        return 0;
     }
     const auto it = commands().find(words[0]);
     if (it == commands().end()) {

@@ -1,13 +1,11 @@
 // quorvex: the desktop application.
-//   quorvex [--screenshot FILE.png] [--quit-when-idle] [--size WxH] [--right PIXELS]
-//           [--tab INDEX] [--open DATAFILE]... [--recent PROJECT]...
-// The options serve checks of the installed program: save the settled window to a PNG, or
-// quit as soon as the window is up and the event loop idle (to time the start-up); for the
-// picture, the window size, the width of the right pane, the tab shown, data files read
-// as if added through "追加", and a recent-projects list, shown opened. A check starts from
-// the defaults: it neither uses nor changes the places remembered for the user.
+//   quorvex [OPTION...] [FILE...]
+// Opens the named files (a project as "プロット読込" loads it, data files as "追加" adds them,
+// then drawn); `quorvex --help` lists the options, among them those that serve checks of the
+// installed program (see core/app/CommandLine.h).
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
@@ -19,9 +17,11 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "core/app/AppState.h"
+#include "core/app/CommandLine.h"
 #include "core/base/Log.h"
 #include "core/base/Memory.h"
 #include "gui/app/MainWindow.h"
@@ -31,32 +31,17 @@
 
 namespace {
 
-// The value after `name`, or empty.
-QString option(const QStringList& args, const char* name) {
-    const int at = args.indexOf(name);
-    return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
-}
-
-// Every value given after a repeatable option.
-std::vector<std::string> options(const QStringList& args, const char* name) {
-    std::vector<std::string> out;
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == name) out.push_back(args[i + 1].toStdString());
-    return out;
-}
-
 // The check options that arrange the window before the picture is taken.
-void arrange_for_check(quorvex::gui::MainWindow& window, const QStringList& args) {
-    const QStringList size = option(args, "--size").split('x');
-    if (size.size() == 2) window.resize(size[0].toInt(), size[1].toInt());
-    if (const auto files = options(args, "--open"); !files.empty()) window.components().files.add_paths(files);
-    if (const QString tab = option(args, "--tab"); !tab.isEmpty()) window.notebook()->setCurrentIndex(tab.toInt());
-    if (const auto recent = options(args, "--recent"); !recent.empty()) {
-        window.context().state.recent_projects_var.set(quorvex::RecentProjects(recent));
+void arrange_for_check(quorvex::gui::MainWindow& window, const quorvex::WindowCheckOptions& check) {
+    if (check.size) window.resize(check.size->first, check.size->second);
+    if (!check.open.empty()) window.components().files.add_paths(check.open);
+    if (check.tab) window.notebook()->setCurrentIndex(*check.tab);
+    if (!check.recent.empty()) {
+        window.context().state.recent_projects_var.set(quorvex::RecentProjects(check.recent));
         auto* button = window.findChild<QPushButton*>("RecentProjects");
         QTimer::singleShot(1000, button, [button] { button->showMenu(); });
     }
-    if (const int right = option(args, "--right").toInt(); right > 0) {
+    if (const int right = check.right; right > 0) {
         // After the initial sash placement, which waits for the window's real size.
         QTimer::singleShot(500, &window, [&window, right] {
             const int total = window.paned()->width();
@@ -87,6 +72,11 @@ QImage picture_of(QWidget& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Help and version answer at once, with no log, no toolkit and no display.
+    if (const auto early = quorvex::parse_command_line(std::vector<std::string>(argv + 1, argv + argc)); early.help || early.version) {
+        std::fputs((early.help ? quorvex::usage_text() : quorvex::version_text()).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     quorvex::keep_freed_memory();
     // The log comes first; without its folder the program cannot start.
     try {
@@ -99,25 +89,34 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         QApplication::setOrganizationName("Quorvex");
         QApplication::setApplicationName("Quorvex");
+        // The desktop entry and icon the installed program is known by.
+        QGuiApplication::setDesktopFileName(QUORVEX_APP_ID);
+        QApplication::setWindowIcon(QIcon::fromTheme(QUORVEX_APP_ID));
         quorvex::gui::apply_theme(app);
         quorvex::gui::install_japanese_translations(app);
-        const QStringList args = app.arguments();
-        const int shot = args.indexOf("--screenshot");
+        // The toolkit has taken its own options (-platform, -style, ...) out of argv.
+        quorvex::CommandLine line = quorvex::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+        const auto files = quorvex::openable_files(line.files, line.problems);
+        for (const auto& problem : line.problems) quorvex::log::warning(quorvex::problem_text(problem));
 
         quorvex::AppState state;
         quorvex::gui::MainWindow window(state);
-        const bool check = shot > 0 || args.contains("--quit-when-idle");
-        if (!check) new quorvex::gui::WindowPlaces(window);
-        arrange_for_check(window, args);
+        if (!line.check.any()) new quorvex::gui::WindowPlaces(window);
+        arrange_for_check(window, line.check);
         window.show();
-        if (shot > 0 && shot + 1 < args.size()) {
-            const QString path = args[shot + 1];
+        if (!files.empty() || !line.problems.empty()) {
+            // Once the window is up: the boxes an opening may show belong over it.
+            QTimer::singleShot(0, &window, [&window, files, problems = quorvex::status_text(line.problems)] {
+                window.open_at_start(files, problems);
+            });
+        }
+        if (const QString path = QString::fromStdString(line.check.screenshot); !path.isEmpty()) {
             QTimer::singleShot(1500, &window, [&window, path] {
                 picture_of(window).save(path);
                 QApplication::quit();
             });
         }
-        if (args.contains("--quit-when-idle")) QTimer::singleShot(0, &app, &QApplication::quit);
+        if (line.check.quit_when_idle) QTimer::singleShot(0, &app, &QApplication::quit);
         return app.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

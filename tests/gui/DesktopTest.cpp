@@ -136,6 +136,45 @@ TEST_F(Desktop, DroppedDataFilesAndProjectOnTheWindow) {
     EXPECT_FALSE(refused.isAccepted());
 }
 
+// `quorvex FILE...`: files named on the command line open as dropped files do, and the data
+// files are then drawn as "描画" draws; what could not be opened is the status line's last word.
+TEST_F(Desktop, FilesNamedAtStartOpenThenDraw) {
+    const std::string saved = project("p.quorvexz");
+    const Message loaded{"info", "プロット読込", "プロジェクトを読み込みました。"};
+    struct Case {
+        const char* what;
+        Paths files;
+        std::string problems;
+        QStringList rows;
+        int plots;  // the project's load draws once, the data files once more
+        std::vector<Message> messages;
+        QString status;
+    };
+    const std::string a = file("a.csv", "x,y\n1,2\n");
+    const Case cases[] = {
+        {"project and data files", {a, saved}, "", {"saved.csv", "a.csv"}, 2, {loaded},
+         "追加" + kNbsp + "1件 / 合計" + kNbsp + "2件"},
+        {"a project alone is drawn once", {saved}, "", {"saved.csv"}, 1, {loaded}, "読込完了: p.quorvexz"},
+        {"data files alone", {a}, "", {"a.csv"}, 1, {}, "追加" + kNbsp + "1件 / 合計" + kNbsp + "1件"},
+        {"problems come last", {a, saved}, "ファイルが見つかりません: b.csv", {"saved.csv", "a.csv"}, 2, {loaded},
+         "ファイルが見つかりません: b.csv"},
+        {"nothing to open but problems", {}, "不明なオプションを無視しました: -x", {}, 0, {},
+         "不明なオプションを無視しました: -x"},
+    };
+    for (const auto& c : cases) {
+        window->components().files.clear_files();
+        plots = 0;
+        ui.messages.clear();
+        window->open_at_start(c.files, c.problems);
+        EXPECT_EQ(list_rows(), c.rows) << c.what;
+        EXPECT_EQ(plots, c.plots) << c.what;
+        EXPECT_EQ(ui.messages, c.messages) << c.what;
+        EXPECT_EQ(window->status_label()->text(), c.status) << c.what;
+    }
+    EXPECT_EQ(state.recent_projects_var.get().paths(), (Paths{saved}));
+    EXPECT_TRUE(ui.dialogs.empty());
+}
+
 TEST_F(Desktop, KeysPressTheirButtonsAndTooltipsNameThem) {
     int image_saves = 0;
     window->context().hooks.save_figure = [&] { ++image_saves; };

@@ -106,7 +106,7 @@ void FilesController::add_files() {
     if (!paths.empty()) add_paths(paths);
 }
 
-void FilesController::open_dropped(const std::vector<std::string>& paths) {
+void FilesController::open_dropped(const std::vector<std::string>& paths, std::function<void()> then) {
     const DroppedFiles dropped = sort_dropped_files(paths);
     if (!dropped.projects.empty()) {
         const std::string& project = dropped.projects.front();
@@ -115,9 +115,12 @@ void FilesController::open_dropped(const std::vector<std::string>& paths) {
                                                   display_name_of(project) + " を読み込みます。");
         ctx_.hooks.open_project(project);
     }
-    if (dropped.data_files.empty()) return;
+    if (dropped.data_files.empty()) {
+        if (then) then();
+        return;
+    }
     _log(ctx_.state, kWorkRecord);
-    add_paths(dropped.data_files);
+    add_paths(dropped.data_files, std::move(then));
 }
 
 // The read defaults as add_files reads with them, taken before any read starts.
@@ -193,13 +196,14 @@ std::vector<FilesController::AddedFile> FilesController::read_added_files(const 
     return out;
 }
 
-void FilesController::add_paths(const std::vector<std::string>& paths) {
+void FilesController::add_paths(const std::vector<std::string>& paths, std::function<void()> then) {
     const AddChoices choices = add_choices();
     std::uint64_t total = 0;
     for (const auto& path : paths) total += file_size_or_zero(path);
     if (!runner_ || total <= kBackgroundBytes) {
         JobControl control;
         apply_added_files(read_added_files(paths, choices, control, total));
+        if (then) then();
         return;
     }
     // Read away from the window; the list and the state change only when the result is applied.
@@ -227,20 +231,21 @@ void FilesController::add_paths(const std::vector<std::string>& paths) {
             const auto done = static_cast<std::uint64_t>(read->control.progress.load() * static_cast<double>(total));
             ctx_.state.status_var.set(reading_text(done, total));
         },
-        [this, read] {
+        [this, read, then = std::move(then)] {
             --reads_running_;
             // A read cancelled after its last check still finished; it is dropped all the same.
             if (read->cancelled || read->control.cancel.load()) {
                 _log(ctx_.state, "読み込みを中止しました。");
-                return;
+            } else {
+                try {
+                    if (read->failure) std::rethrow_exception(read->failure);
+                    apply_added_files(std::move(read->files));
+                } catch (const std::exception& e) {
+                    log::exception("add_files error", e);
+                    ctx_.ui.show_error("追加", std::string("読み込みに失敗しました。\n") + e.what());
+                }
             }
-            try {
-                if (read->failure) std::rethrow_exception(read->failure);
-                apply_added_files(std::move(read->files));
-            } catch (const std::exception& e) {
-                log::exception("add_files error", e);
-                ctx_.ui.show_error("追加", std::string("読み込みに失敗しました。\n") + e.what());
-            }
+            if (then) then();
         });
 }
 

@@ -3,6 +3,7 @@
 // selected-file panel.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,11 +30,14 @@ public:
 
     void add_files();
     // Reads the paths into the list as add_files does with the ones chosen in its dialog.
-    void add_paths(const std::vector<std::string>& paths);
-    // Files dropped on the window: a project is loaded as "プロット読込" loads it, the other
-    // files are added as "追加" adds them, after the project so that they join its list. Of
-    // several projects the first is loaded, which a box says beforehand.
-    void open_dropped(const std::vector<std::string>& paths);
+    // `then` runs once the reading is over, however it ended (a large read ends later, in
+    // the window's thread).
+    void add_paths(const std::vector<std::string>& paths, std::function<void()> then = {});
+    // Files dropped on the window or named when the program starts: a project is loaded as
+    // "プロット読込" loads it, the other files are added as "追加" adds them, after the
+    // project so that they join its list. Of several projects the first is loaded, which a
+    // box says beforehand. `then` runs once all of it is over, as with add_paths.
+    void open_dropped(const std::vector<std::string>& paths, std::function<void()> then = {});
     void remove_selected_files();
     void move_selected_file(int direction);
     void clear_files();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/Log.h"
+#include "core/data/DroppedFiles.h"
 #include "figure/text/Fonts.h"
 #include "figure/text/MathTextHelp.h"
 #include "gui/app/ButtonKeys.h"
@@ -115,6 +116,14 @@ void MainWindow::connect_canvas() {
 void MainWindow::open_save_image_dialog() {
     SaveImageDialog dialog(app_, own_ui_ ? nullptr : &app_.ctx.ui, this);
     dialog.exec();
+}
+
+void MainWindow::open_at_start(const std::vector<std::string>& paths, std::string problems) {
+    const bool draw = !sort_dropped_files(paths).data_files.empty();
+    app_.files.open_dropped(paths, [this, draw, problems = std::move(problems)] {
+        if (draw) app_.ctx.hooks.plot();
+        if (!problems.empty()) state_.status_var.set(problems);
+    });
 }
 
 MainWindow::~MainWindow() = default;

@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/app/QtScheduler.h"
 #include "gui/app/QtUiServices.h"
@@ -75,6 +77,10 @@ public:
     QPushButton* footer_button(const QString& text) const;
     // "画像保存": the modal save-image dialog.
     void open_save_image_dialog();
+    // Files named on the command line, opened as dropped files are (a project as "プロット読込"
+    // loads it, data files as "追加" adds them); added data files are then drawn as "描画"
+    // draws. `problems` is shown last on the status line, where the opening cannot cover it.
+    void open_at_start(const std::vector<std::string>& paths, std::string problems);
 
     // Tab builders: each returns the page content of its tab.
     QWidget* build_files_tab(QWidget* parent);

@@ -316,6 +316,38 @@ TEST_F(FilesTab, LargeFilesAreReadByTheRunner) {
     EXPECT_EQ(cv_refreshes, 2);
 }
 
+// Whoever asked for the files hears once they are in the list (or the read ended otherwise),
+// however long the read took; the count of files is what the list holds by then.
+TEST_F(FilesTab, TheCallerHearsOnceTheReadIsOver) {
+    testing::StepJobRunner runner;
+    files.set_runner(&runner);
+    const auto small = file("small.csv", "x,y\n1,2\n");
+    const auto big = file("big.csv", numbers_csv(250'000));
+    std::vector<std::size_t> heard;  // the list's length each time
+    const auto hear = [&] { heard.push_back(state.datasets.size()); };
+
+    files.add_paths({small}, hear);
+    EXPECT_EQ(heard, (std::vector<std::size_t>{1}));
+
+    files.add_paths({big}, hear);
+    ASSERT_EQ(runner.jobs.size(), 1u);
+    EXPECT_EQ(heard.size(), 1u);  // not before the read is over
+    runner.finish_next();
+    EXPECT_EQ(heard, (std::vector<std::size_t>{1, 2}));
+
+    files.add_paths({big}, hear);
+    runner.jobs.front().control->cancel.store(true);
+    runner.finish_next();
+    EXPECT_EQ(heard, (std::vector<std::size_t>{1, 2, 2}));
+
+    // Opening files from outside: after the project, and after the data files if there are any.
+    ctx.hooks.open_project = [&](const std::string&) { heard.push_back(100); };
+    files.open_dropped({(dir / "p.quorvexz").string()}, hear);
+    files.open_dropped({(dir / "p.quorvexz").string(), small}, hear);
+    files.open_dropped({}, hear);
+    EXPECT_EQ(heard, (std::vector<std::size_t>{1, 2, 2, 100, 2, 100, 3, 3}));
+}
+
 }  // namespace
 }  // namespace quorvex
 
