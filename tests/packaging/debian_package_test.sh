@@ -75,10 +75,12 @@ file "$work/plot.png" | grep -q 'PNG image data' || fail "plot wrote $(file "$wo
   { cat "$work/window.log"; fail "the window program did not start"; }
 
 # A project is known by its name and, without one, by its first entry; other ZIP files stay
-# ZIP files.
+# ZIP files. The database is made as installing makes it: from the machine's type definitions
+# and the package's together.
 mkdir -p "$work/share/mime/packages"
-cp "$root/usr/share/mime/packages/quorvex.xml" "$work/share/mime/packages/"
-update-mime-database "$work/share/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database"; }
+cp /usr/share/mime/packages/*.xml "$root/usr/share/mime/packages/quorvex.xml" "$work/share/mime/packages/"
+PKGSYSTEM_ENABLE_FSYNC=0 XDG_DATA_DIRS=$work/share update-mime-database "$work/share/mime" >"$work/mime.log" 2>&1 ||
+  { cat "$work/mime.log"; fail "update-mime-database"; }
 [ ! -s "$work/mime.log" ] || { cat "$work/mime.log"; fail "update-mime-database complained"; }
 cp "$work/project.quorvexz" "$work/project-unnamed"
 python3 - "$work" <<'PY'
@@ -91,7 +93,7 @@ with zipfile.ZipFile(work + "/other-zip", "w", zipfile.ZIP_DEFLATED) as z:
 with zipfile.ZipFile(work + "/other.quorvexz", "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("readme.txt", "named as a project")
 PY
-types=$(XDG_DATA_HOME=$work/nothing XDG_DATA_DIRS=$work/share:/usr/share "$probe" \
+types=$(XDG_DATA_HOME=$work/nothing XDG_DATA_DIRS=$work/share "$probe" \
   "$work/project.quorvexz" "$work/project-unnamed" "$work/empty-project" "$work/other.quorvexz" "$work/other-zip")
 expected_types="application/x-quorvex-project
 application/x-quorvex-project
