@@ -15,7 +15,7 @@ start=$SECONDS
 cpack --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 echo "packed in $((SECONDS - start)) s"
 debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] || fail "packages made: ${debs[*]}"
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { cat "$work/cpack.log"; fail "packages made: ${debs[*]}"; }
 deb=${debs[0]}
 field() { dpkg-deb --field "$deb" "$1"; }
 version=$(field Version)
@@ -27,7 +27,7 @@ version=$(field Version)
 root=$work/root
 dpkg -x "$deb" "$root"
 depends=$(field Depends)
-depends_on() { grep -qE "(^|, )$1( |,|$)" <<<"$depends"; }
+depends_on() { tr ',' '\n' <<<"$depends" | awk -v name="$1" '$1 == name {found = 1} END {exit !found}'; }
 for needed in $(objdump -p "$root/usr/bin/quorvex" "$root/usr/bin/quorvex-cli" | awk '/NEEDED/ {print $2}' | sort -u); do
   path=$(ldconfig -p | awk -v lib="$needed" '$1 == lib && /x86-64/ {print $NF; exit}')
   [ -n "$path" ] || fail "no $needed on this machine"
