@@ -73,7 +73,8 @@ QImage picture_of(QWidget& window) {
 
 int main(int argc, char** argv) {
     // Help and version answer at once, with no log, no toolkit and no display.
-    if (const auto early = quorvex::parse_command_line(std::vector<std::string>(argv + 1, argv + argc)); early.help || early.version) {
+    if (const auto early = quorvex::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+        early.help || early.version) {
         std::fputs((early.help ? quorvex::usage_text() : quorvex::version_text()).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -152,13 +152,28 @@ TEST_F(Desktop, FilesNamedAtStartOpenThenDraw) {
     };
     const std::string a = file("a.csv", "x,y\n1,2\n");
     const Case cases[] = {
-        {"project and data files", {a, saved}, "", {"saved.csv", "a.csv"}, 2, {loaded},
+        {"project and data files",
+         {a, saved},
+         "",
+         {"saved.csv", "a.csv"},
+         2,
+         {loaded},
          "追加" + kNbsp + "1件 / 合計" + kNbsp + "2件"},
         {"a project alone is drawn once", {saved}, "", {"saved.csv"}, 1, {loaded}, "読込完了: p.quorvexz"},
         {"data files alone", {a}, "", {"a.csv"}, 1, {}, "追加" + kNbsp + "1件 / 合計" + kNbsp + "1件"},
-        {"problems come last", {a, saved}, "ファイルが見つかりません: b.csv", {"saved.csv", "a.csv"}, 2, {loaded},
+        {"problems come last",
+         {a, saved},
+         "ファイルが見つかりません: b.csv",
+         {"saved.csv", "a.csv"},
+         2,
+         {loaded},
          "ファイルが見つかりません: b.csv"},
-        {"nothing to open but problems", {}, "不明なオプションを無視しました: -x", {}, 0, {},
+        {"nothing to open but problems",
+         {},
+         "不明なオプションを無視しました: -x",
+         {},
+         0,
+         {},
          "不明なオプションを無視しました: -x"},
     };
     for (const auto& c : cases) {

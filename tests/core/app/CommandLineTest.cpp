@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "core/app/AppState.h"
 #include "core/app/CommandLine.h"
@@ -35,7 +35,9 @@ TEST(CommandLine, FilesAndOptionsInAnyOrder) {
         {"unknown options are told and skipped",
          {"--bogus", "a.csv", "-x", "--help=1"},
          {"a.csv"},
-         {{Kind::UnknownOption, "--bogus", ""}, {Kind::UnknownOption, "-x", ""}, {Kind::UnknownOption, "--help=1", ""}}},
+         {{Kind::UnknownOption, "--bogus", ""},
+          {Kind::UnknownOption, "-x", ""},
+          {Kind::UnknownOption, "--help=1", ""}}},
         {"a value missing at the end", {"a.csv", "--size"}, {"a.csv"}, {{Kind::MissingValue, "--size", ""}}},
         {"values that do not read",
          {"--size", "800", "--tab", "-1", "--right=0", "--size=12x", "--screenshot="},
@@ -62,9 +64,9 @@ TEST(CommandLine, HelpVersionAndCheckOptions) {
     EXPECT_TRUE(parse_command_line({"--bogus", "--version"}).version);
     EXPECT_FALSE(parse_command_line({"--", "--version"}).version);
 
-    const CommandLine line = parse_command_line({"--screenshot", "shot.png", "--size=1400x900", "--right", "600",
-                                                 "--tab=3", "--open", "a.csv", "--recent", "p.quorvexz", "--open=b.csv",
-                                                 "--quit-when-idle"});
+    const CommandLine line =
+        parse_command_line({"--screenshot", "shot.png", "--size=1400x900", "--right", "600", "--tab=3", "--open",
+                            "a.csv", "--recent", "p.quorvexz", "--open=b.csv", "--quit-when-idle"});
     EXPECT_TRUE(line.problems.empty());
     EXPECT_TRUE(line.files.empty());
     const WindowCheckOptions& check = line.check;
@@ -98,9 +100,9 @@ TEST(CommandLine, OpenableFilesAreAbsoluteAndTheOthersTold) {
     fs::remove_all(dir);
 
     EXPECT_EQ(files, (Words{(dir / "a.csv").string(), (dir / "p.quorvexz").string(), (dir / "a.csv").string()}));
-    EXPECT_EQ(problems, (Problems{{Kind::UnknownOption, "--x", ""},
-                                  {Kind::MissingFile, "gone.csv", ""},
-                                  {Kind::NotAFile, "..", ""}}));
+    EXPECT_EQ(
+        problems,
+        (Problems{{Kind::UnknownOption, "--x", ""}, {Kind::MissingFile, "gone.csv", ""}, {Kind::NotAFile, "..", ""}}));
 }
 
 TEST(CommandLine, TextsForTheConsoleAndTheStatusLine) {
